@@ -1,0 +1,42 @@
+#pragma once
+// Desktop services: the work area, the cursor, the notification-area icon, the single-instance
+// lock and whether the desktop can make windows transparent.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/win_types.h"
+
+class CWindow;
+
+Rect GetWorkArea();      // the desktop area not covered by panels, in screen pixels
+Point GetCursorPos();    // screen pixels
+
+// Single instance: one lock per user and name, released by the system when the process ends,
+// kept where only that user can write.
+enum class InstanceLock { Acquired, AlreadyRunning, Failed };
+InstanceLock AcquireInstanceLock(const char* name);
+
+// The notification-area icon, as the notify-icon record describes it.
+struct NotifyIconData {
+    CWindow* window = nullptr;       // receives the callback message
+    unsigned id = 0;
+    unsigned flags = 0;              // NIF_MESSAGE | NIF_ICON | NIF_TIP
+    std::uint32_t callbackMessage = 0;
+    IconHandle icon = nullptr;
+    char tip[64] = {};               // code page 932, zero-terminated, at most 63 bytes
+};
+constexpr unsigned NIF_MESSAGE = 0x1;
+constexpr unsigned NIF_ICON = 0x2;
+constexpr unsigned NIF_TIP = 0x4;
+enum class NotifyIconOp { Add, Delete };
+// Clicks on the icon arrive as callbackMessage with wParam = id and lParam = the mouse message
+// (WM_LBUTTONUP for a left click, WM_RBUTTONUP for a right click, WM_LBUTTONDBLCLK ...).
+bool ShellNotifyIcon(NotifyIconOp op, const NotifyIconData& data);
+bool NotificationAreaAvailable();
+
+// Per-window transparency: the operation that sets a window's colour key and opacity, looked up
+// at run time. Null when the desktop offers neither (no compositor and no shape extension).
+using LayeredAttributesFn = bool (*)(CWindow* window, Color key, std::uint8_t alpha, std::uint32_t flags);
+LayeredAttributesFn LookupLayeredAttributes();

@@ -1,0 +1,86 @@
+#pragma once
+// A window built from a dialog template: modal runs (nested loops that keep timers and posted
+// messages flowing, with an idle turn each time the queue runs empty after real work), modeless
+// windows owned by another window, data exchange that binds control numbers to member objects,
+// Enter and Esc as commands 1 and 2, and the command-state updates of its controls.
+
+#include <vector>
+
+#include "platform/window.h"
+
+class CDialog : public CWindow {
+public:
+    CDialog(int templateId, CWindow* parent = nullptr);
+    ~CDialog() override;
+
+    int TemplateId() const { return m_templateId; }
+
+    // Creates the window from the template, shows it and runs a nested loop until EndDialog;
+    // returns EndDialog's result, or -1 when the window cannot be created.
+    int DoModal();
+    // Creates the window modeless, owned by owner (null: the parent given at construction);
+    // it is visible only when the template says so. Runs OnInitDialog before returning.
+    bool Create(CWindow* owner = nullptr);
+    // Ends the modal run with a result; a modeless window is hidden.
+    void EndDialog(int result);
+    bool InModalRun() const { return m_inModal; }
+
+    // Called once the window and all template controls exist, before the first paint. The
+    // default runs DoDataExchange and returns true.
+    virtual bool OnInitDialog();
+    // Binds template controls to member objects with BindControl; the default binds nothing.
+    virtual void DoDataExchange();
+    // Makes member the window of template control id: from then on its class's message table,
+    // drawing and reflected notifications serve that control. False when there is no such control.
+    bool BindControl(int id, CWindow& member);
+
+    // Default handlers of commands 1 and 2 (Enter and Esc): EndDialog(IDOK / IDCANCEL).
+    virtual void OnOK();
+    virtual void OnCancel();
+
+    // Runs the update handlers (msg::Update entries of target's table) for every child control
+    // that has a number; controls without a handler keep their state unless disableIfNoHandler.
+    void UpdateDialogControls(CWindow* target, bool disableIfNoHandler);
+
+    // Dialog units of this window's template font to pixels.
+    Rect MapDialogRect(const Rect& dialogUnits) const;
+    static Size DialogBaseUnits(const char* faceUtf8, int pointSize);  // average char width, height
+
+    static const MessageEntry kEntries[];
+    static const MessageTable kMessageTable;
+    const MessageTable* GetMessageTable() const override { return &kMessageTable; }
+
+    LResult DefWindowProc(std::uint32_t msg, WParam wParam, LParam lParam) override;
+
+private:
+    bool CreateFromTemplate(CWindow* owner);
+    int m_templateId;
+    CWindow* m_parentAtConstruction;
+    bool m_inModal = false;
+    int m_modalResult = 0;
+    std::vector<CWindow*> m_defaultControls;  // objects of template controls nobody bound
+};
+
+// The application: creates the toolkit's application object, registers the font substitutions
+// and runs InitInstance. A program's main is: CMyApp app; return app.Run(argc, argv);
+class CApplication {
+public:
+    CApplication();
+    virtual ~CApplication();
+    int Run(int argc, char** argv);  // returns the process exit code
+    virtual bool InitInstance() = 0;
+    virtual int ExitCode() const { return 0; }
+    static CApplication* Instance();
+    // The program's file name without its extension: the title of message boxes and the tip
+    // of the notification-area icon.
+    static std::string AppTitle();
+    void SetMainWindow(CWindow* window) { m_mainWindow = window; }
+    CWindow* MainWindow() const { return m_mainWindow; }
+
+private:
+    CWindow* m_mainWindow = nullptr;
+};
+
+// Creates the toolkit application object if none exists yet (tests call it before they create
+// windows); registers the face-name substitutions for the fonts of the templates.
+void EnsureToolkit(int argc = 0, char** argv = nullptr);

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# The one command that runs every test on a fresh Debian machine: installs what the build and
+# the tests need, builds the program and its tests, runs them all through CTest, then builds
+# and runs the suite again under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+cd "$here"
+
+bash scripts/deps.sh
+
+jobs=$(nproc)
+build=${TESSALY_BUILD_DIR:-build}
+
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo > "$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
+cmake --build "$build" -j "$jobs"
+ctest --test-dir "$build" --output-on-failure -j "$jobs"
+
+if [ "${TESSALY_SKIP_SANITIZERS:-0}" != 1 ]; then
+  asan=${build}-asan
+  cmake -S . -B "$asan" -DCMAKE_BUILD_TYPE=Debug -DTESSALY_SANITIZE=ON -DTESSALY_BENCH=OFF > "$asan.configure.log" 2>&1 || { cat "$asan.configure.log"; exit 1; }
+  cmake --build "$asan" -j "$jobs"
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    LSAN_OPTIONS=suppressions="$here/tests/lsan.supp" \
+    ctest --test-dir "$asan" --output-on-failure -j "$jobs" -LE e2e
+fi

@@ -1,0 +1,73 @@
+# Sourced by scripts/run.sh and the end-to-end tests: a private virtual X display with a window
+# manager (openbox) and a notification-area host (trayer). Only what these functions start is
+# stopped again.
+#   xsession_start [WIDTHxHEIGHT]   sets DISPLAY and XSESSION_DIR
+#   xsession_stop
+#   xsession_wait_window PID SECONDS   waits until PID has mapped a window; prints its id
+#   xsession_screenshot FILE.png
+
+xsession_start() {
+  local geometry=${1:-1280x800}
+  XSESSION_DIR=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-x.XXXXXX")
+  local n
+  for n in $(seq 90 190); do
+    [ -e "/tmp/.X${n}-lock" ] || [ -e "/tmp/.X11-unix/X${n}" ] && continue
+    Xvfb ":$n" -screen 0 "${geometry}x24" -nolisten tcp >"$XSESSION_DIR/xvfb.log" 2>&1 &
+    XSESSION_XVFB=$!
+    local i
+    for i in $(seq 1 100); do
+      [ -e "/tmp/.X11-unix/X${n}" ] && break
+      kill -0 "$XSESSION_XVFB" 2>/dev/null || break
+      sleep 0.05
+    done
+    if kill -0 "$XSESSION_XVFB" 2>/dev/null && [ -e "/tmp/.X11-unix/X${n}" ]; then
+      export DISPLAY=":$n"
+      break
+    fi
+  done
+  [ -n "${DISPLAY:-}" ] || { echo "no free X display" >&2; return 1; }
+  openbox --config-file /dev/null >"$XSESSION_DIR/openbox.log" 2>&1 &
+  XSESSION_WM=$!
+  for i in $(seq 1 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.05
+  done
+  if [ "${XSESSION_NO_TRAY:-0}" != 1 ]; then
+    trayer --edge bottom --align right --widthtype pixel --width 120 --height 24 \
+      --transparent false --SetDockType true --expand false >"$XSESSION_DIR/trayer.log" 2>&1 &
+    XSESSION_TRAY=$!
+    for i in $(seq 1 100); do
+      xprop -root 2>/dev/null | grep -q . || true
+      xwininfo -root -tree 2>/dev/null | grep -qi 'panel\|trayer' && break
+      sleep 0.05
+    done
+  fi
+  export QT_QPA_PLATFORM=xcb
+}
+
+xsession_stop() {
+  [ -n "${XSESSION_TRAY:-}" ] && kill "$XSESSION_TRAY" 2>/dev/null
+  [ -n "${XSESSION_WM:-}" ] && kill "$XSESSION_WM" 2>/dev/null
+  [ -n "${XSESSION_XVFB:-}" ] && kill "$XSESSION_XVFB" 2>/dev/null
+  wait 2>/dev/null || true
+  [ -n "${XSESSION_DIR:-}" ] && rm -rf "$XSESSION_DIR"
+  XSESSION_TRAY= XSESSION_WM= XSESSION_XVFB=
+}
+
+xsession_wait_window() {
+  local pid=$1 seconds=${2:-15} i id
+  for i in $(seq 1 $((seconds * 20))); do
+    id=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
+    if [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.05
+  done
+  return 1
+}
+
+xsession_screenshot() {
+  import -display "$DISPLAY" -window root "$1" 2>/dev/null || { xwd -root -silent | convert xwd:- "$1"; }
+}
