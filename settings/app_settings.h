@@ -1,0 +1,89 @@
+#pragma once
+// Every persisted setting of the program: the clock fields, the window behaviours, fifteen
+// colours and six font records, each bound to one key of the settings file. The main window owns
+// one record and the settings window a working copy; nothing here touches a window.
+
+#include "platform/win_types.h"
+#include "settings/font_spec.h"
+
+class CProfile;
+
+class AppSettings {
+public:
+    static constexpr double kDefaultSize = 1.0;
+    static constexpr int kDefaultAlpha = 128;
+    static constexpr Color kDefaultColorBack = 0x00400A14;
+    static constexpr Color kDefaultColorCpu = 0x00C8FFC8;
+    static constexpr Color kDefaultColorCpuBack = 0x00324032;
+    static constexpr Color kDefaultColorOn = 0x00FFC864;     // zoom and navigation buttons, mouse over
+    static constexpr Color kDefaultColorLeave = 0x00804020;  // mouse away
+    static constexpr Color kDefaultColorClick = 0x00C8C8FF;  // pressed
+    static constexpr Color kDefaultColorAround = 0x00FFC864; // frame
+    static constexpr Color kDefaultColorWeekday = 0x00FF8040;
+    static constexpr Color kDefaultColorSaturday = 0x00FFC8C8;
+    static constexpr Color kDefaultColorSunday = 0x006464FF;
+    static constexpr Color kDefaultColorHoliday = 0x00C8C8FF;
+
+    AppSettings();  // six default font records; every other field holds its default
+    virtual ~AppSettings();
+    AppSettings(const AppSettings&) = delete;
+    AppSettings& operator=(const AppSettings&) = delete;
+
+    // The program's own settings file. Load reads it once; Save writes it once, atomically, and
+    // returns true when the file was written (false leaves the old file as it was).
+    void Load();
+    bool Save();
+    // The same with a profile the caller made (a batch is opened on it when none is open).
+    void Load(CProfile& profile);
+    bool Save(CProfile& profile);
+
+    // Copies every field; this record keeps its own font objects and rebuilds them.
+    void CopyFrom(const AppSettings& other);
+
+    FontSpec m_fontTodayTime;
+    FontSpec m_fontCpu;
+    FontSpec m_fontTodayInfo;
+    FontSpec m_fontTodayInfoDisp;
+    FontSpec m_fontMonthOperator;
+    FontSpec m_fontMonth;
+
+    // DISP_TIME: fields of the clock line.
+    bool m_showYear = true;
+    bool m_showMonth = true;
+    bool m_showDay = true;
+    bool m_showWeekday = false;
+    bool m_showHour = true;
+    bool m_showMinute = true;
+    bool m_showSecond = true;
+
+    // DISP: window behaviours.
+    bool m_foreground = false;
+    bool m_backTransparent = false;
+    bool m_zoomTop = true;
+    bool m_zoomBottom = true;
+    bool m_zoomRight = true;
+    bool m_fixed = false;
+    double m_size = kDefaultSize;
+    int m_alpha = kDefaultAlpha;
+
+    // COLOR.
+    Color m_colorBack = kDefaultColorBack;
+    Color m_colorCpu = kDefaultColorCpu;
+    Color m_colorCpuBack = kDefaultColorCpuBack;
+    Color m_colorZoomOn = kDefaultColorOn;
+    Color m_colorZoomLeave = kDefaultColorLeave;
+    Color m_colorZoomClick = kDefaultColorClick;
+    Color m_colorZoomAround = kDefaultColorAround;
+    Color m_colorCtrlOn = kDefaultColorOn;
+    Color m_colorCtrlLeave = kDefaultColorLeave;
+    Color m_colorCtrlClick = kDefaultColorClick;
+    Color m_colorCtrlAround = kDefaultColorAround;
+    Color m_colorHoliday = kDefaultColorHoliday;
+    Color m_colorSaturday = kDefaultColorSaturday;
+    Color m_colorSunday = kDefaultColorSunday;
+    Color m_colorWeekday = kDefaultColorWeekday;
+
+    // DISP: position of the main window in screen pixels.
+    int m_x = 0;
+    int m_y = 0;
+};
