@@ -1,0 +1,25 @@
+// The string table: the system-menu item that opens the about box (101).
+
+#include "platform/resources.h"
+
+namespace {
+
+struct StringEntry {
+    int id;
+    const char* text;
+};
+
+constexpr StringEntry kStrings[] = {
+    {101, "バージョン情報 ソルメ手帳(&A)..."},
+};
+
+}  // namespace
+
+const char* FindStringResource(int id)
+{
+    for (const StringEntry& s : kStrings) {
+        if (s.id == id)
+            return s.text;
+    }
+    return nullptr;
+}
