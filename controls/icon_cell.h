@@ -36,7 +36,7 @@ public:
 protected:
     void OnClicked();
 
-    NoteIcon m_icon;
+    NoteIcon m_icon{0};  // built-in, no bitmap, until SetIcon
     CBitmap m_bitmap;
     bool m_created = false;
 };
