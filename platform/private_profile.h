@@ -26,6 +26,14 @@ std::size_t GetPrivateProfileString(const char* section, const char* key, const 
 // "=" in a key, a "]" in a section name).
 bool WritePrivateProfileString(const char* section, const char* key, const char* value, const std::string& path);
 
+// The integer rule of GetPrivateProfileInt on a text: leading blanks, an optional sign, decimal
+// digits up to the first other character; 0 when there are none; wraps like a 32-bit value.
+int ParseProfileInt(std::string_view text);
+
+// The longest prefix of a code page 932 text of at most maxBytes that does not end inside a
+// double-byte character.
+std::size_t Cp932PrefixLength(std::string_view text, std::size_t maxBytes);
+
 // An in-memory image of a settings file, line by line, byte for byte. The functions above are one
 // read (and for writes one atomic replacement) around it; a caller that reads or writes many keys
 // uses it directly to touch the file once.
@@ -42,6 +50,11 @@ public:
 
     // The value of a key, blanks trimmed (and one pair of enclosing quotes removed); false when missing.
     bool Find(std::string_view section, std::string_view key, std::string& value) const;
+    // GetPrivateProfileInt and GetPrivateProfileString on the image.
+    int GetInt(const char* section, const char* key, int defaultValue) const;
+    std::size_t GetString(const char* section, const char* key, const char* defaultText, std::string& out,
+                          std::size_t bufferSize) const;
+
     // The edits of WritePrivateProfileString (same refusals); they mark the image as changed.
     bool Set(std::string_view section, std::string_view key, std::string_view value);
     bool RemoveKey(std::string_view section, std::string_view key);

@@ -9,9 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/module_file.h"
 #include "platform/win_types.h"
-
-using ModuleHandle = const void*;  // as in platform/module_file.h: null is the program itself
 
 class ProfileText;
 

@@ -1,0 +1,154 @@
+#include "settings/app_settings.h"
+
+#include "settings/profile.h"
+
+namespace {
+
+// The keys in the order the file holds them: the clock fields and window flags, then the rest of
+// DISP, the colours, and the six font sections.
+struct FlagKey {
+    const char* section;
+    const char* key;
+    bool AppSettings::*field;
+    bool defaultValue;
+};
+constexpr FlagKey kFlagKeys[] = {
+    {"DISP_TIME", "YEAR", &AppSettings::m_showYear, true},
+    {"DISP_TIME", "MONTH", &AppSettings::m_showMonth, true},
+    {"DISP_TIME", "DAY", &AppSettings::m_showDay, true},
+    {"DISP_TIME", "YOUBI", &AppSettings::m_showWeekday, false},
+    {"DISP_TIME", "HH", &AppSettings::m_showHour, true},
+    {"DISP_TIME", "MM", &AppSettings::m_showMinute, true},
+    {"DISP_TIME", "SS", &AppSettings::m_showSecond, true},
+    {"DISP", "FOREGROUND", &AppSettings::m_foreground, false},
+    {"DISP", "BACKTRPRCY", &AppSettings::m_backTransparent, false},
+    {"DISP", "ZOOMTOP", &AppSettings::m_zoomTop, true},
+    {"DISP", "ZOOMBTM", &AppSettings::m_zoomBottom, true},
+    {"DISP", "ZOOMRIGHT", &AppSettings::m_zoomRight, true},
+    {"DISP", "FIX", &AppSettings::m_fixed, false},
+};
+
+struct ColorKey {
+    const char* key;
+    Color AppSettings::*field;
+    Color defaultValue;
+};
+constexpr ColorKey kColorKeys[] = {
+    {"BACK", &AppSettings::m_colorBack, AppSettings::kDefaultColorBack},
+    {"CPU", &AppSettings::m_colorCpu, AppSettings::kDefaultColorCpu},
+    {"CPUBACK", &AppSettings::m_colorCpuBack, AppSettings::kDefaultColorCpuBack},
+    {"ZOOMON", &AppSettings::m_colorZoomOn, AppSettings::kDefaultColorOn},
+    {"ZOOMLEAVE", &AppSettings::m_colorZoomLeave, AppSettings::kDefaultColorLeave},
+    {"ZOOMCLICK", &AppSettings::m_colorZoomClick, AppSettings::kDefaultColorClick},
+    {"ZOOMAROUND", &AppSettings::m_colorZoomAround, AppSettings::kDefaultColorAround},
+    {"CTRLON", &AppSettings::m_colorCtrlOn, AppSettings::kDefaultColorOn},
+    {"CTRLLEAVE", &AppSettings::m_colorCtrlLeave, AppSettings::kDefaultColorLeave},
+    {"CTRLCLICK", &AppSettings::m_colorCtrlClick, AppSettings::kDefaultColorClick},
+    {"CTRLAROUND", &AppSettings::m_colorCtrlAround, AppSettings::kDefaultColorAround},
+    {"DAY", &AppSettings::m_colorWeekday, AppSettings::kDefaultColorWeekday},
+    {"SATURDAY", &AppSettings::m_colorSaturday, AppSettings::kDefaultColorSaturday},
+    {"SUNDAY", &AppSettings::m_colorSunday, AppSettings::kDefaultColorSunday},
+    {"HOLIDAY", &AppSettings::m_colorHoliday, AppSettings::kDefaultColorHoliday},
+};
+
+struct FontSection {
+    const char* section;
+    FontSpec AppSettings::*field;
+};
+constexpr FontSection kFontSections[] = {
+    {"FONT_TODAYTIME", &AppSettings::m_fontTodayTime},
+    {"FONT_CPU", &AppSettings::m_fontCpu},
+    {"FONT_TODAYINFO", &AppSettings::m_fontTodayInfo},
+    {"FONT_TODAYINFODISP", &AppSettings::m_fontTodayInfoDisp},
+    {"FONT_MONTHOPERATOR", &AppSettings::m_fontMonthOperator},
+    {"FONT_MONTH", &AppSettings::m_fontMonth},
+};
+
+constexpr const char* kDisp = "DISP";
+constexpr const char* kColor = "COLOR";
+
+}  // namespace
+
+AppSettings::AppSettings() = default;
+AppSettings::~AppSettings() = default;
+
+void AppSettings::Load()
+{
+    CProfile profile;
+    Load(profile);
+}
+
+bool AppSettings::Save()
+{
+    CProfile profile;
+    return Save(profile);
+}
+
+void AppSettings::Load(CProfile& profile)
+{
+    // One read of the file serves every key.
+    const bool ownBatch = !profile.InBatch();
+    if (ownBatch) {
+        profile.BeginBatch();
+    }
+    for (const FlagKey& k : kFlagKeys) {
+        profile.ReadBool(k.section, k.key, this->*k.field, k.defaultValue);
+    }
+    profile.ReadIntText(kDisp, "X", m_x, 0);
+    profile.ReadIntText(kDisp, "Y", m_y, 0);
+    profile.ReadDouble(kDisp, "SIZE", m_size, kDefaultSize);
+    profile.GetInt(kDisp, "ALPHA", m_alpha, kDefaultAlpha);
+    for (const ColorKey& k : kColorKeys) {
+        profile.ReadInt(kColor, k.key, this->*k.field, k.defaultValue);
+    }
+    for (const FontSection& f : kFontSections) {
+        (this->*f.field).Load(profile, f.section);
+    }
+    if (ownBatch) {
+        profile.CommitBatch();  // nothing was written: the file is not touched
+    }
+}
+
+bool AppSettings::Save(CProfile& profile)
+{
+    // Every key goes into one copy of the file, which replaces the file once: the file holds
+    // either the whole new record or, when the write fails, its old content.
+    const bool ownBatch = !profile.InBatch();
+    if (ownBatch) {
+        profile.BeginBatch();
+    }
+    for (const FlagKey& k : kFlagKeys) {
+        profile.WriteBool(k.section, k.key, this->*k.field);
+    }
+    profile.WriteInt(kDisp, "X", m_x);
+    profile.WriteInt(kDisp, "Y", m_y);
+    profile.WriteDouble(kDisp, "SIZE", m_size);
+    profile.WriteInt(kDisp, "ALPHA", m_alpha);
+    for (const ColorKey& k : kColorKeys) {
+        profile.WriteColor(kColor, k.key, this->*k.field);
+    }
+    for (const FontSection& f : kFontSections) {
+        (this->*f.field).Save(profile, f.section);
+    }
+    return !ownBatch || profile.CommitBatch();
+}
+
+void AppSettings::CopyFrom(const AppSettings& other)
+{
+    if (&other == this) {
+        return;
+    }
+    for (const FontSection& f : kFontSections) {
+        (this->*f.field).CopyFrom(other.*f.field);
+    }
+    for (const FlagKey& k : kFlagKeys) {
+        this->*k.field = other.*k.field;
+    }
+    m_size = other.m_size;
+    m_alpha = other.m_alpha;
+    for (const ColorKey& k : kColorKeys) {
+        this->*k.field = other.*k.field;
+    }
+    m_x = other.m_x;
+    m_y = other.m_y;
+}
