@@ -4,6 +4,7 @@
 // second byte of a double-byte character is not one), and a path may begin with a drive letter,
 // so paths written on either kind of system split the same way. Nothing is cached.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,9 @@ bool GetPathTitle(std::string_view path, std::string& out);
 // Empty fields at the start and between separators are kept; one empty field at the end is not;
 // an empty text has no fields. Returns the array's size afterwards.
 int SplitFields(std::string_view text, std::vector<std::string>& fields, char separator);
+// The same, but stops once the array holds maxFields fields: readers that use only the first few
+// fields of a line need not build all of them.
+int SplitFields(std::string_view text, std::vector<std::string>& fields, char separator, std::size_t maxFields);
 
 // A decimal number the way the C library's atoi reads it: leading white space, an optional sign,
 // then digits up to the first other character; 0 without digits. Values beyond the int range

@@ -1,0 +1,165 @@
+#include "schedule/day_schedule.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "calendar/program_paths.h"
+#include "platform/cp932.h"
+#include "platform/gdi.h"
+#include "platform/text_file.h"
+
+namespace {
+
+// Stands for a comma inside a field, since the record's fields are separated by commas.
+constexpr std::string_view kCommaEscape = "@@@<<[COMMA CHAR]>>@@@";
+
+constexpr std::size_t kRecordFields = 4;
+
+// The file's lines joined by single LFs: a CR directly before an LF belongs to the line end,
+// and the line end of the last line adds nothing.
+std::string JoinLines(std::string_view bytes)
+{
+    std::string joined;
+    joined.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+            continue;
+        }
+        joined.push_back(bytes[i]);
+    }
+    if (!joined.empty() && joined.back() == '\n') {
+        joined.pop_back();
+    }
+    return joined;
+}
+
+}  // namespace
+
+void EscapeField(std::string& s)
+{
+    ReplaceAllCp932(s, ",", kCommaEscape);
+    ReplaceAllCp932(s, "\r\n", "\n");
+}
+
+void UnescapeField(std::string& s)
+{
+    ReplaceAllCp932(s, kCommaEscape, ",");
+    ReplaceAllCp932(s, "\n", "\r\n");
+}
+
+void DaySchedule::Clear()
+{
+    text.clear();
+    iconPath.clear();
+    color = kDefaultNoteColor;
+    iconBitmapId = kDefaultNoteIconId;
+    iconBuiltIn = true;
+}
+
+std::string DaySchedule::FilePath(const std::string& dataDir) const
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "%04d%02d%02d.dat", year, month, day);
+    return dataDir + name;
+}
+
+bool DaySchedule::Exists(const std::string& dataDir) const
+{
+    return FileExists(FilePath(dataDir));
+}
+
+std::string DaySchedule::Serialize() const
+{
+    std::string note = text;
+    EscapeField(note);
+    std::string record = std::move(note);
+    record += ',';
+    record += std::to_string(static_cast<std::int32_t>(color));
+    if (iconBuiltIn) {
+        record += ",1,";
+        record += std::to_string(iconBitmapId);
+    } else {
+        std::string path = iconPath;
+        EscapeField(path);
+        record += ",0,";
+        record += path;
+    }
+    // Written as text: every LF goes to disk as CR LF.
+    ReplaceAllCp932(record, "\n", "\r\n");
+    return record;
+}
+
+void DaySchedule::Parse(std::string_view bytes)
+{
+    Clear();
+    std::vector<std::string> fields;
+    if (SplitFields(JoinLines(bytes), fields, ',', kRecordFields) < static_cast<int>(kRecordFields)) {
+        return;
+    }
+    text = std::move(fields[0]);
+    UnescapeField(text);
+    color = static_cast<Color>(ParseLeadingInt(fields[1]));
+    iconBuiltIn = fields[2] == "1";
+    if (iconBuiltIn) {
+        iconBitmapId = ParseLeadingInt(fields[3]);
+    } else {
+        iconPath = std::move(fields[3]);
+        UnescapeField(iconPath);
+    }
+}
+
+void DaySchedule::Load(const std::string& dataDir)
+{
+    Clear();
+    const std::string path = FilePath(dataDir);
+    if (!FileExists(path)) {
+        return;
+    }
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) {
+        return;
+    }
+    Parse(bytes);
+}
+
+bool DaySchedule::Save(const std::string& dataDir) const
+{
+    // Replaced as a whole: a failed write leaves the previous note in place.
+    return WriteFileAtomic(FilePath(dataDir), Serialize());
+}
+
+bool DaySchedule::Remove(const std::string& dataDir)
+{
+    const std::string path = FilePath(dataDir);
+    if (FileExists(path)) {
+        RemoveFile(path);
+    }
+    Clear();
+    return !FileExists(path);
+}
+
+void DaySchedule::LoadIconBitmap(CBitmap& holder) const
+{
+    if (!iconBuiltIn) {
+        return;
+    }
+    holder.DeleteObject();
+    holder.LoadBitmap(iconBitmapId);
+}
+
+std::string GetDataDir()
+{
+    std::string dir;
+    GetModuleDir(dir);
+    return dir + "data/";
+}
+
+std::string EnsureDataDir()
+{
+    const std::string dir = GetDataDir();
+    if (!FileExists(dir)) {
+        MakeDirectory(dir);
+    }
+    return dir;
+}
