@@ -1,0 +1,27 @@
+#pragma once
+// Inside platform/ only: window-manager states of top-level windows on X11, set through
+// _NET_WM_STATE without re-creating the window (which a window-flag change would do). Each
+// widget remembers the states asked for, so that they can be sent again after every show (a
+// hide and show can drop them). On other platforms (offscreen tests) the states are only
+// remembered.
+
+class QWidget;
+
+// No taskbar entry: _NET_WM_STATE_SKIP_TASKBAR, written into the property before the window is
+// first mapped and sent to the window manager while it is mapped.
+void X11SetSkipTaskbar(QWidget* window, bool skip);
+bool X11SkipsTaskbar(const QWidget* window);
+
+// Above all normal windows: _NET_WM_STATE_ABOVE added or removed, keeping position and size.
+void X11SetAbove(QWidget* window, bool above);
+bool X11IsAbove(const QWidget* window);
+
+// Sends the remembered states again; call after every show of a top-level window.
+void X11ReapplyStates(QWidget* window);
+
+// Sends what is queued on the X connection now (changes made from timers otherwise wait for
+// other traffic). Does nothing when not on X11.
+void X11Flush();
+
+// True when the application runs on the X11 (xcb) platform.
+bool X11Active();
