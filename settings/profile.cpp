@@ -3,6 +3,7 @@
 #include <charconv>
 #include <clocale>
 #include <cstdlib>
+#include <string_view>
 #include <locale.h>
 
 #include "calendar/program_paths.h"
@@ -24,15 +25,35 @@ std::string FormatInt(long long value)
     return std::string(buffer, result.ptr);
 }
 
+bool IsExeName(std::string_view name)
+{
+    constexpr std::string_view kExe = ".exe";
+    if (name.size() <= kExe.size()) {
+        return false;
+    }
+    const std::string_view ext = name.substr(name.size() - kExe.size());
+    for (std::size_t i = 0; i < kExe.size(); ++i) {
+        const char c = ext[i] >= 'A' && ext[i] <= 'Z' ? static_cast<char>(ext[i] - 'A' + 'a') : ext[i];
+        if (c != kExe[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 CProfile::CProfile(ModuleHandle module) : m_module(ResolveModule(module))
 {
     std::string dir;
     std::string nameExt;
-    std::string title;
-    if (!GetModuleDir(dir, m_module) || dir.empty() || !GetModuleNameExt(nameExt, m_module) || nameExt.empty() ||
-        !GetPathTitle(nameExt, title) || title.empty()) {
+    if (!GetModuleDir(dir, m_module) || dir.empty() || !GetModuleNameExt(nameExt, m_module) || nameExt.empty()) {
+        return;
+    }
+    // A program file here has no extension of its own, so its whole name is the base name (a.b
+    // gives a.b.ini); only the ".exe" of a program named as on the other desktop is dropped.
+    std::string title = nameExt;
+    if (IsExeName(nameExt) && (!GetPathTitle(nameExt, title) || title.empty())) {
         return;
     }
     m_path = dir + title + ".ini";

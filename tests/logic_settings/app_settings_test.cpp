@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/gdi.h"
+#include "program_dir.h"
+#include "settings/app_settings.h"
+#include "settings/profile.h"
+
+namespace {
+
+// What a record saves into an empty directory: every stored field, in file order.
+std::string SavedBytes(const AppSettings& settings)
+{
+    ProgramDir dir;
+    AppSettings copy;
+    copy.CopyFrom(settings);
+    EXPECT_TRUE(copy.Save());
+    return dir.ReadIni();
+}
+
+// A file in which every key holds something other than its default.
+const std::string kNonDefaultFile =
+    "[DISP_TIME]\r\nYEAR=0\r\nMONTH=0\r\nDAY=0\r\nYOUBI=1\r\nHH=0\r\nMM=0\r\nSS=0\r\n"
+    "[DISP]\r\nFOREGROUND=1\r\nBACKTRPRCY=1\r\nZOOMTOP=0\r\nZOOMBTM=0\r\nZOOMRIGHT=0\r\nFIX=1\r\n"
+    "X=-20\r\nY=300\r\nSIZE=1.400000\r\nALPHA=10\r\n"
+    "[COLOR]\r\nBACK=1\r\nCPU=2\r\nCPUBACK=3\r\nZOOMON=4\r\nZOOMLEAVE=5\r\nZOOMCLICK=6\r\nZOOMAROUND=7\r\n"
+    "CTRLON=8\r\nCTRLLEAVE=9\r\nCTRLCLICK=10\r\nCTRLAROUND=11\r\nDAY=12\r\nSATURDAY=13\r\nSUNDAY=14\r\nHOLIDAY=15\r\n"
+    "[FONT_TODAYTIME]\r\nHEIGHT=16\r\nWEIGHT=700\r\nITARIC=1\r\nFACENAME=IPAGothic\r\nCOLOR=100\r\n"
+    "[FONT_CPU]\r\nUNDERLINE=1\r\nCOLOR=101\r\n"
+    "[FONT_TODAYINFO]\r\nSTRIKEOUT=1\r\nCOLOR=102\r\n"
+    "[FONT_TODAYINFODISP]\r\nQUALITY=3\r\nCOLOR=103\r\n"
+    "[FONT_MONTHOPERATOR]\r\nESCAPEMENT=900\r\nORIENTATION=900\r\nCHARSET=0\r\nCOLOR=104\r\n"
+    "[FONT_MONTH]\r\nOUTPRECISION=3\r\nCLIPPRECISION=2\r\nPITCHANDFAMILY=34\r\nFACENAME=ＭＳ Ｐゴシック\r\nCOLOR=105\r\n";
+
+TEST(AppSettingsFile, SavingTheDefaultsGivesTheGoldenFileAndLoadingItGivesThemBack)
+{
+    const std::string golden = ReadTestData("golden_defaults.ini");
+    ASSERT_FALSE(golden.empty());
+    ProgramDir dir;
+    AppSettings defaults;
+    EXPECT_TRUE(defaults.Save());
+    EXPECT_EQ(dir.ReadIni(), golden);
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"tessaly.ini"});
+
+    AppSettings loaded;
+    loaded.m_size = 2.0;
+    loaded.m_colorBack = 0;
+    loaded.m_fontMonth.m_color = 0;
+    loaded.Load();
+    EXPECT_EQ(SavedBytes(loaded), golden);
+}
+
+TEST(AppSettingsFile, MissingKeysGiveDefaultsAndOutOfRangeValuesAreKept)
+{
+    ProgramDir dir;
+    dir.WriteIni("[COLOR]\r\nBACK=255\r\nCPU=-1\r\n[DISP]\r\nSIZE=0.5\r\nALPHA=10\r\n");
+    AppSettings loaded;
+    loaded.Load();
+
+    AppSettings expected;
+    expected.m_colorBack = 0x000000FF;
+    expected.m_size = 0.5;
+    expected.m_alpha = 10;
+    for (FontSpec* font : {&expected.m_fontTodayTime, &expected.m_fontCpu, &expected.m_fontTodayInfo,
+                           &expected.m_fontTodayInfoDisp, &expected.m_fontMonthOperator, &expected.m_fontMonth}) {
+        font->m_color = 0;  // a font section without COLOR loads black text
+    }
+    EXPECT_EQ(SavedBytes(loaded), SavedBytes(expected));
+}
+
+TEST(AppSettingsFile, SaveKeepsEveryLineItDoesNotOwn)
+{
+    const std::string golden = ReadTestData("golden_defaults.ini");
+    const std::string goldenFromColor = golden.substr(golden.find("[COLOR]"));
+    ProgramDir dir;
+    dir.WriteIni(
+        "; Tessaly settings, edited by hand\r\n"
+        "\r\n"
+        "[disp]\r\n"
+        "  x =  5  \r\n"
+        "Unknown=keep me\r\n"
+        "\r\n"
+        "[MINE]\r\n"
+        "a=b\n"
+        "; end of mine\r\n"
+        "[DISP_TIME]\r\n"
+        "YEAR=0");
+    AppSettings settings;
+    settings.m_x = 7;
+    EXPECT_TRUE(settings.Save());
+    EXPECT_EQ(dir.ReadIni(),
+              "; Tessaly settings, edited by hand\r\n"
+              "\r\n"
+              "[disp]\r\n"
+              "  x =  7\r\n"
+              "Unknown=keep me\r\n"
+              "FOREGROUND=0\r\nBACKTRPRCY=0\r\nZOOMTOP=1\r\nZOOMBTM=1\r\nZOOMRIGHT=1\r\nFIX=0\r\n"
+              "Y=0\r\nSIZE=1.000000\r\nALPHA=128\r\n"
+              "\r\n"
+              "[MINE]\r\n"
+              "a=b\n"
+              "; end of mine\r\n"
+              "[DISP_TIME]\r\n"
+              "YEAR=1\r\nMONTH=1\r\nDAY=1\r\nYOUBI=0\r\nHH=1\r\nMM=1\r\nSS=1\r\n" +
+                  goldenFromColor);
+}
+
+TEST(AppSettingsFile, AFailedSaveLeavesTheOldFileAndNoTemporary)
+{
+    // A file-size limit stops every write, also for root, as a full disk would. It is set in a
+    // child process so that the test runner itself keeps writing normally.
+    ProgramDir dir;
+    const std::string old = "[DISP]\r\nX=5\r\n";
+    dir.WriteIni(old);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64, 64};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        AppSettings settings;
+        settings.m_x = 99;
+        const bool saved = settings.Save();
+        _exit(!saved && settings.m_x == 99 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "Save reported success, or the record changed";
+    EXPECT_EQ(dir.ReadIni(), old);
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"tessaly.ini"});
+}
+
+TEST(AppSettingsCopy, CopiesEveryFieldAndKeepsItsOwnFonts)
+{
+    ProgramDir dir;
+    dir.WriteIni(kNonDefaultFile);
+    AppSettings source;
+    source.Load();
+    source.m_fontMonth.Rebuild();
+    const std::string sourceBytes = SavedBytes(source);
+    ASSERT_NE(sourceBytes, SavedBytes(AppSettings()));
+
+    AppSettings target;
+    const FontHandle sourceFont = source.m_fontMonth.GetHandle();
+    const int fontsBefore = LiveFontCount();
+    target.CopyFrom(source);
+    EXPECT_EQ(SavedBytes(target), sourceBytes);
+    EXPECT_EQ(LiveFontCount(), fontsBefore);  // rebuilt in place, none added or lost
+    EXPECT_EQ(source.m_fontMonth.GetHandle(), sourceFont);
+    EXPECT_NE(target.m_fontMonth.GetHandle(), sourceFont);
+    ASSERT_NE(target.m_fontMonth.GetHandle(), nullptr);
+    EXPECT_EQ(std::memcmp(FontLogFont(target.m_fontMonth.GetHandle()), &source.m_fontMonth.m_logFont, sizeof(LOGFONTA)), 0);
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/gdi.h"
+#include "program_dir.h"
+#include "settings/font_spec.h"
+#include "settings/profile.h"
+
+namespace {
+
+std::string Face(const FontSpec& spec)
+{
+    return std::string(spec.m_logFont.lfFaceName, strnlen(spec.m_logFont.lfFaceName, sizeof spec.m_logFont.lfFaceName));
+}
+
+void LoadSection(FontSpec& spec, const std::string& body)
+{
+    ProgramDir dir;
+    dir.WriteIni("[FONT_MONTH]\r\n" + body);
+    CProfile profile;
+    spec.Load(profile, "FONT_MONTH");
+}
+
+TEST(FontSpecLoad, WeightComesFromWeightWhateverWidthSays)
+{
+    struct Case {
+        const char* body;
+        int weight;
+    } cases[] = {
+        {"WIDTH=700\r\n", 400},
+        {"WIDTH=0\r\nWEIGHT=700\r\n", 700},
+        {"WEIGHT=700\r\nWIDTH=100\r\n", 700},  // the order in the file does not matter
+    };
+    for (const Case& c : cases) {
+        FontSpec spec;
+        LoadSection(spec, c.body);
+        EXPECT_EQ(spec.m_logFont.lfWeight, c.weight) << c.body;
+        EXPECT_EQ(spec.m_logFont.lfWidth, 0) << c.body;
+    }
+}
+
+TEST(FontSpecLoad, MissingKeysGiveTheirDefaultsAndColourBlack)
+{
+    FontSpec spec;
+    spec.m_logFont.lfWidth = 5;  // not stored: Load leaves it alone
+    LoadSection(spec, "COLOR=-1\r\n");
+    const LOGFONTA defaults = FontSpec::DefaultLogFont();
+    LOGFONTA expected = defaults;
+    expected.lfWidth = 5;
+    EXPECT_EQ(std::memcmp(&spec.m_logFont, &expected, sizeof expected), 0);
+    EXPECT_EQ(spec.m_color, 0u);
+    EXPECT_EQ(Face(spec), "ＭＳ　ゴシック");
+    EXPECT_EQ(Face(spec), "\x82\x6C\x82\x72\x81\x40\x83\x53\x83\x56\x83\x62\x83\x4E");
+}
+
+TEST(FontSpecSave, WritesTheWeightUnderBothKeysAndQualityAsStored)
+{
+    for (const std::uint8_t quality : {kQualityNonAntialiased, kQualityClearType}) {
+        ProgramDir dir;
+        dir.WriteIni("[F]\r\nWIDTH=0\r\nWEIGHT=700\r\n");
+        CProfile profile;
+        FontSpec spec;
+        spec.Load(profile, "F");
+        spec.m_logFont.lfQuality = quality;
+        spec.Save(profile, "F");
+        const std::string q = std::to_string(quality);
+        EXPECT_EQ(dir.ReadIni(),
+                  "[F]\r\nWIDTH=700\r\nWEIGHT=700\r\nHEIGHT=12\r\nESCAPEMENT=0\r\nORIENTATION=0\r\nITARIC=0\r\n"
+                  "UNDERLINE=0\r\nSTRIKEOUT=0\r\nCHARSET=128\r\nOUTPRECISION=0\r\nCLIPPRECISION=0\r\nQUALITY=" + q +
+                  "\r\nPITCHANDFAMILY=49\r\nFACENAME=ＭＳ　ゴシック\r\nCOLOR=0\r\n");
+        FontSpec back;
+        back.Load(profile, "F");
+        EXPECT_EQ(back.m_logFont.lfQuality, quality);
+        EXPECT_EQ(back.m_logFont.lfWeight, 700);
+    }
+}
+
+TEST(FontSpecFace, LongNamesAreCutWithoutSplittingACharacter)
+{
+    struct Case {
+        std::string stored;
+        std::string expected;
+    } cases[] = {
+        {std::string(40, 'A'), std::string(31, 'A')},
+        {"ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰ", "ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯ"},  // 32 bytes: 15 characters fit
+        {std::string(30, 'A') + "ゴ", std::string(30, 'A')},
+        {std::string(29, 'A') + "ゴ", std::string(29, 'A') + "ゴ"},
+    };
+    for (const Case& c : cases) {
+        FontSpec spec;
+        LoadSection(spec, "FACENAME=" + c.stored + "\r\n");
+        EXPECT_EQ(Face(spec), c.expected) << c.stored;
+    }
+}
+
+TEST(FontSpecObject, EachRecordOwnsOneFontBuiltFromItsDescription)
+{
+    const int before = LiveFontCount();
+    {
+        FontSpec spec;
+        EXPECT_EQ(LiveFontCount(), before + 1);
+        ASSERT_NE(spec.GetHandle(), nullptr);
+        EXPECT_EQ(FontLogFont(spec.GetHandle())->lfHeight, 12);
+
+        LoadSection(spec, "HEIGHT=40\r\n");  // Load keeps the font object of the earlier description
+        EXPECT_EQ(FontLogFont(spec.GetHandle())->lfHeight, 12);
+
+        spec.SetHeight(14);
+        EXPECT_EQ(FontLogFont(spec.GetHandle())->lfHeight, 14);
+        spec.SetSmoothing(false);
+        EXPECT_EQ(FontLogFont(spec.GetHandle())->lfQuality, kQualityNonAntialiased);
+        spec.SetSmoothing(true);
+        EXPECT_EQ(FontLogFont(spec.GetHandle())->lfQuality, kQualityClearType);
+
+        LOGFONTA bold = spec.m_logFont;
+        bold.lfWeight = kWeightBold;
+        spec.m_color = 0x123456;
+        spec.SetLogFont(bold);
+        EXPECT_EQ(FontLogFont(spec.GetHandle())->lfWeight, kWeightBold);
+        EXPECT_EQ(spec.m_color, 0x123456u);
+        EXPECT_EQ(LiveFontCount(), before + 1);
+
+        spec.ReleaseFont();
+        EXPECT_EQ(spec.GetHandle(), nullptr);
+        EXPECT_EQ(LiveFontCount(), before);
+        spec.Rebuild();
+    }
+    EXPECT_EQ(LiveFontCount(), before);
+}
+
+}  // namespace
