@@ -13,6 +13,9 @@ bool Cp932ToUtf8(std::string_view cp932, std::string& utf8);
 bool Utf8ToCp932(std::string_view utf8, std::string& cp932);
 
 // True when every character of the UTF-8 text has a code page 932 form (false for broken UTF-8).
+// A few characters convert one way only and read back as their code page 932 twin (U+301C wave
+// dash becomes U+FF5E, U+00A5 yen sign becomes '\\'); they count as encodable, so that the
+// usual input of those characters is not refused.
 bool CanEncodeCp932(std::string_view utf8);
 // True when one Unicode code point has a code page 932 form.
 bool CanEncodeCp932Char(char32_t codePoint);

@@ -84,6 +84,13 @@ std::string DaySchedule::Serialize() const
         EscapeField(path);
         record += ",0,";
         record += path;
+        if (path.empty() || path.back() == '\n') {
+            // The reader drops the line end of the last line and an empty last field, so
+            // "text,colour,0," would read back as three fields and lose the whole note, and a
+            // path ending in a line break would lose it. An empty fifth field, which readers
+            // ignore, keeps the fourth intact.
+            record += ',';
+        }
     }
     // Written as text: every LF goes to disk as CR LF.
     ReplaceAllCp932(record, "\n", "\r\n");
