@@ -8,6 +8,7 @@
 #include <csignal>
 #include <filesystem>
 
+#include "platform/gdi.h"
 #include "platform/module_file.h"
 #include "platform/text_file.h"
 #include "schedule/day_schedule.h"
@@ -197,6 +198,24 @@ TEST_F(DayScheduleTest, PathIconIsWrittenBackUnchanged)
     EXPECT_EQ(ReadBytes(DayFile()), "memo,1,0,p");
 }
 
+TEST_F(DayScheduleTest, PathIconWithoutAUsableFourthFieldDoesNotLoseTheNote)
+{
+    // Written as "memo,1,0," or with the path's line break last, the reader would see three
+    // fields, or lose the line break, the next time.
+    for (const std::string path : {"", "p\r\n"}) {
+        note.text = "memo";
+        note.iconPath = path;
+        note.iconBuiltIn = false;
+        ASSERT_TRUE(note.Save(dataDir));
+        DaySchedule back;
+        back.SetDate(2006, 2, 18);
+        back.Load(dataDir);
+        EXPECT_EQ(back.text, "memo") << path;
+        EXPECT_FALSE(back.iconBuiltIn) << path;
+        EXPECT_EQ(back.iconPath, path);
+    }
+}
+
 TEST_F(DayScheduleTest, FailedSaveKeepsThePreviousNote)
 {
     const std::string previous = "previous note,255,1,134";
@@ -255,6 +274,24 @@ TEST_F(DayScheduleTest, RemoveDeletesTheFileAndClearsTheRecord)
         EXPECT_EQ(note.day, 18) << c.name;  // the date stays
         EXPECT_EQ(CountEntries(dataDir), 0) << c.name;
     }
+}
+
+TEST_F(DayScheduleTest, IconBitmapIsReplacedOnlyForBuiltInIcons)
+{
+    CBitmap holder;
+    note.iconBitmapId = 134;
+    note.LoadIconBitmap(holder);
+    EXPECT_EQ(holder.ResourceId(), 134);
+
+    note.iconBuiltIn = false;  // a path icon leaves whatever the holder shows
+    note.iconBitmapId = 140;
+    note.LoadIconBitmap(holder);
+    EXPECT_EQ(holder.ResourceId(), 134);
+
+    note.iconBuiltIn = true;
+    note.iconBitmapId = 9999;  // no such bitmap: the holder ends up empty
+    note.LoadIconBitmap(holder);
+    EXPECT_EQ(holder.GetSafeHandle(), nullptr);
 }
 
 TEST(NoteIcon, KeepsTheOtherFieldWhenSwitchingKind)
