@@ -1,0 +1,124 @@
+# Sourced by the note tests: a private display, a fresh program directory with a copy of the
+# program, and the arithmetic that turns template positions (dialog units) into screen pixels.
+# Only what these functions start is stopped again.
+#   notes_start BINARY ARTIFACTS [INI_TEXT]   sets PROG_DIR, PROG_PID, MAIN_WID
+#   notes_stop
+#   notes_wait_geometry WID X Y SECONDS       waits until the window's top-left is (X, Y)
+#   notes_geometry WID                        sets GX GY GW GH
+#   notes_day_cell_centre YEAR MONTH DAY      sets CX CY, cell size CW CH (first month page)
+#   notes_white_pixels PNG X Y W H            prints how many pixels of the area are white
+#   notes_wait_input_window SECONDS           sets INPUT_WID: the program's second window
+#   notes_wait_file PATH EXPECTED SECONDS     waits until PATH holds exactly EXPECTED's bytes
+
+notes_here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+source "$notes_here/scripts/xsession.sh"
+
+notes_start() {
+  local bin=$1 artifacts=$2 ini=${3:-}
+  mkdir -p "$artifacts"
+  NOTES_ARTIFACTS=$artifacts
+  PROG_DIR=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-notes-e2e.XXXXXX")
+  cp "$bin" "$PROG_DIR/tessaly"
+  # The holiday list lies beside the program; without one the program would ask about it.
+  if [ -f "$(dirname "$bin")/holiday.csv" ]; then
+    cp "$(dirname "$bin")/holiday.csv" "$PROG_DIR/holiday.csv"
+  else
+    cp "$notes_here/res/holiday.csv" "$PROG_DIR/holiday.csv"
+  fi
+  [ -n "$ini" ] && printf '%s' "$ini" > "$PROG_DIR/tessaly.ini"
+  xsession_start 1280x800
+  (cd "$PROG_DIR" && exec ./tessaly) > "$PROG_DIR/stdout.log" 2>&1 &
+  PROG_PID=$!
+  MAIN_WID=$(xsession_wait_window "$PROG_PID" 30) || { echo "the program mapped no window" >&2; return 1; }
+}
+
+notes_stop() {
+  if [ -n "${PROG_PID:-}" ]; then
+    kill "$PROG_PID" 2>/dev/null || true
+    wait "$PROG_PID" 2>/dev/null || true
+  fi
+  if [ -n "${PROG_DIR:-}" ] && [ -n "${NOTES_ARTIFACTS:-}" ] && [ -s "$PROG_DIR/stdout.log" ]; then
+    cp "$PROG_DIR/stdout.log" "$NOTES_ARTIFACTS/$(basename "$0" .sh).log" 2>/dev/null || true
+  fi
+  xsession_stop
+  [ -n "${PROG_DIR:-}" ] && rm -rf "$PROG_DIR"
+  PROG_PID= PROG_DIR=
+}
+
+notes_geometry() {
+  local out
+  out=$(xdotool getwindowgeometry --shell "$1") || return 1
+  GX=$(sed -n 's/^X=//p' <<<"$out")
+  GY=$(sed -n 's/^Y=//p' <<<"$out")
+  GW=$(sed -n 's/^WIDTH=//p' <<<"$out")
+  GH=$(sed -n 's/^HEIGHT=//p' <<<"$out")
+}
+
+notes_wait_geometry() {
+  local wid=$1 x=$2 y=$3 seconds=$4 i
+  for i in $(seq 1 $((seconds * 20))); do
+    notes_geometry "$wid" && [ "$GX" = "$x" ] && [ "$GY" = "$y" ] && return 0
+    sleep 0.05
+  done
+  echo "window $wid is at ($GX, $GY), expected ($x, $y)" >&2
+  return 1
+}
+
+# The main window is 177 x 211 dialog units and unscaled; its first month page covers 84 x 89
+# units from (2, 86), seven columns (Sunday first) and seven rows (the weekday header first).
+notes_day_cell_centre() {
+  local year=$1 month=$2 day=$3 first column
+  notes_geometry "$MAIN_WID" || return 1
+  first=$(date -d "$(printf '%04d-%02d-01' "$year" "$month")" +%w)
+  column=$(date -d "$(printf '%04d-%02d-%02d' "$year" "$month" "$day")" +%w)
+  read -r CX CY CW CH < <(awk -v x="$GX" -v y="$GY" -v w="$GW" -v h="$GH" -v first="$first" \
+      -v column="$column" -v day="$day" 'BEGIN {
+    sx = w / 177; sy = h / 211
+    cw = int(int(84 * sx) / 7); ch = int(int(89 * sy) / 7)
+    row = int((first + day - 1) / 7) + 1
+    printf "%d %d %d %d\n", x + int(2 * sx) + column * cw + cw / 2, y + int(86 * sy) + row * ch + ch / 2, cw, ch
+  }')
+}
+
+notes_wait_input_window() {
+  local seconds=$1 i id
+  for i in $(seq 1 $((seconds * 20))); do
+    for id in $(xdotool search --onlyvisible --pid "$PROG_PID" 2>/dev/null); do
+      if [ "$id" != "$MAIN_WID" ]; then
+        INPUT_WID=$id
+        return 0
+      fi
+    done
+    sleep 0.05
+  done
+  echo "the input window did not appear" >&2
+  return 1
+}
+
+notes_wait_file() {
+  local path=$1 expected=$2 seconds=$3 i
+  for i in $(seq 1 $((seconds * 20))); do
+    [ -f "$path" ] && cmp -s "$path" "$expected" && return 0
+    sleep 0.05
+  done
+  echo "$path does not hold the expected bytes:" >&2
+  [ -f "$path" ] && od -c "$path" >&2 || echo "(no file)" >&2
+  return 1
+}
+
+# Clicks at a point given in dialog units of the window's client area (frame of f pixels, base
+# scale from the window's own size and template size in dialog units).
+notes_click_dialog_point() {
+  local wid=$1 tw=$2 th=$3 frame=$4 ux=$5 uy=$6 px py
+  notes_geometry "$wid" || return 1
+  read -r px py < <(awk -v x="$GX" -v y="$GY" -v w="$GW" -v h="$GH" -v tw="$tw" -v th="$th" \
+      -v f="$frame" -v ux="$ux" -v uy="$uy" 'BEGIN {
+    sx = (w - 2 * f) / tw; sy = (h - 2 * f) / th
+    printf "%d %d\n", x + f + ux * sx, y + f + uy * sy
+  }')
+  xdotool mousemove "$px" "$py" click 1
+}
+
+notes_white_pixels() {
+  convert "$1" -crop "${4}x${5}+${2}+${3}" +repage txt:- | grep -c '#FFFFFF' || true
+}

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# With the main window at the screen's left edge, a day click opens the input window at x = 0,
+# level with the main window's top, overlapping it rather than leaving the screen.
+# Arguments: the tessaly binary, the artifacts directory.
+set -euo pipefail
+source "$(dirname "$0")/notes_lib.sh"
+trap notes_stop EXIT
+
+notes_start "$1" "$2" $'[DISP]\nX=0\nY=60\n'
+notes_wait_geometry "$MAIN_WID" 0 60 15
+
+read -r year month day < <(date '+%Y %-m %-d')
+notes_day_cell_centre "$year" "$month" "$day"
+xdotool mousemove "$CX" "$CY" click 1
+notes_wait_input_window 15
+notes_wait_geometry "$INPUT_WID" 0 60 5
+xsession_screenshot "$NOTES_ARTIFACTS/notes-left-edge.png"
+echo "input window at the left edge"

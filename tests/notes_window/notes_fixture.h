@@ -1,0 +1,106 @@
+#pragma once
+// Shared pieces of the input-window tests: a temporary program directory, a small stand-in for
+// the main window (two month pages of day cells that it rebuilds like the real pages do, and a
+// record of what the input window asked of it), and helpers that reach the Qt widgets behind
+// windows for the few checks that need real input events.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "controls/day_button.h"
+#include "controls/main_window_link.h"
+#include "platform/dialog.h"
+#include "schedule/day_schedule.h"
+#include "schedule/dlg_input.h"
+#include "settings/app_settings.h"
+
+class QWidget;
+
+// A fresh directory that the program takes as its own while the object lives.
+class TempProgramDir {
+public:
+    TempProgramDir();
+    ~TempProgramDir();
+    const std::string& Path() const { return m_dir; }  // ends with '/'
+    std::string DayFile(int year, int month, int day) const;
+    bool ReadDayFile(int year, int month, int day, std::string& bytes) const;
+    void WriteDayFile(int year, int month, int day, const std::string& bytes) const;
+
+private:
+    std::string m_dir;
+};
+
+// Stands in for the main window: owns two month pages of day cells (the month shown and the one
+// after it) and deletes and recreates all of them on every ShowMonths, as navigation does.
+class FakeMainWindow : public CDialog, public CMainWindowLink {
+public:
+    FakeMainWindow();
+    ~FakeMainWindow() override;
+
+    void ShowMonths(int year, int month);
+    int CellCount() const { return static_cast<int>(m_cells.size()); }
+
+    void RefreshTodayInfo() override;
+    CDayButton* FindDayCell(int year, int month, int day) override;
+    void SetPickerOpen(bool open) override;
+    bool IsPickerOpen() const override { return m_pickerOpen; }
+    AppSettings& Settings() override { return m_settings; }
+    void ApplyFromStatusDialog() override {}
+    void SaveSettingsWithPosition() override {}
+
+    int refreshCount = 0;
+    bool todayHasNote = false;  // what the today line showed at the last refresh
+    std::vector<bool> pickerFlagChanges;
+
+private:
+    void AddCell(int year, int month, int day, const Rect& r);
+
+    std::vector<std::unique_ptr<CDayButton>> m_cells;
+    bool m_pickerOpen = false;
+    AppSettings m_settings;
+};
+
+// One program directory, one main window and its input window, created hidden as the main
+// window creates it, for each test.
+class NotesWindowTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The click on a day cell as the main window handles it: the input window takes the day and
+    // is shown.
+    void OpenDay(int year, int month, int day);
+    void Command(int id, int code = BN_CLICKED);
+    void Register() { Command(CDlgInput::kIdRegister); }
+    void Delete() { Command(CDlgInput::kIdDelete); }
+
+    std::string Caption() const;
+    std::string EditText() const;
+    void SetEditText(const std::string& cp932);
+    Color SwatchColor() const;
+    int ShownIconId() const;
+
+    std::unique_ptr<TempProgramDir> m_dir;
+    std::unique_ptr<FakeMainWindow> m_main;
+    std::unique_ptr<CDlgInput> m_input;  // goes before the main window that owns its window
+};
+
+// The Qt widget that receives a window's input (its client widget) and the window's outer one.
+QWidget* ClientWidgetOf(const CWindow* window);
+QWidget* OuterWidgetOf(const CWindow* window);
+// A left click at a point of the window's client area, delivered to the widget under it.
+bool ClickAt(const CWindow* window, Point client);
+// A key press and release delivered to the widget that holds the window's focus (or to the
+// window itself when no child has it).
+enum class Key { Escape, Return };
+void PressKey(const CWindow* window, Key key);
+// The text the edit widget shows, converted to code page 932; false when it holds a character
+// that code page 932 cannot hold.
+bool ShownEditText(const CWindow* edit, std::string& cp932);
+// Sends the input method's commit of utf16 (UTF-16 code units) to the edit's widget.
+void CommitInputMethodText(const CWindow* edit, const std::u16string& utf16);
+// Runs the toolkit's queue until it is empty.
+void ProcessEvents();
