@@ -29,11 +29,13 @@ public:
     AppSettings(const AppSettings&) = delete;
     AppSettings& operator=(const AppSettings&) = delete;
 
-    // The program's own settings file. Load reads it once; Save writes it once, atomically, and
-    // returns true when the file was written (false leaves the old file as it was).
+    // The program's own settings file. Load reads it once; Save reads it once and replaces it
+    // once, atomically, and returns true when the file then holds the record (false: the file
+    // could not be written and keeps its old content).
     void Load();
     bool Save();
-    // The same with a profile the caller made (a batch is opened on it when none is open).
+    // The same with a profile the caller made. When the caller has a batch open, the writes join
+    // it and the caller's CommitBatch decides; otherwise Save opens and commits its own.
     void Load(CProfile& profile);
     bool Save(CProfile& profile);
 

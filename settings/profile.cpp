@@ -89,11 +89,11 @@ bool CProfile::CommitBatch()
 
 bool CProfile::WriteString(const char* section, const char* key, const char* text)
 {
-    if (m_path.empty()) {
-        return false;
+    if (m_path.empty() || section == nullptr || key == nullptr || text == nullptr) {
+        return false;  // a null text would remove the key: not a write of a value
     }
     if (m_batch) {
-        return text != nullptr && m_batch->Set(section, key, text);
+        return m_batch->Set(section, key, text);
     }
     return WritePrivateProfileString(section, key, text, m_path);
 }
