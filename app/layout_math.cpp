@@ -1,0 +1,89 @@
+#include "app/layout_math.h"
+
+#include <cmath>
+#include <limits>
+
+int TruncToInt(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    const double t = std::trunc(value);
+    if (t >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (t <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(t);
+}
+
+Rect ScaleLayoutRect(const Rect& base, double scale)
+{
+    const int x = TruncToInt(scale * base.left);
+    const int y = TruncToInt(scale * base.top);
+    const int right = TruncToInt(scale * (base.right - base.left) + x);
+    const int bottom = TruncToInt(scale * (base.bottom - base.top) + y);
+    return {x, y, right, bottom};
+}
+
+int FontHeightForScale(double scale)
+{
+    return TruncToInt(scale * 12.0);
+}
+
+bool CanGrow(double size)
+{
+    return kSizeMax - kSizeMargin >= size;
+}
+
+bool CanShrink(double size)
+{
+    return kSizeMin + kSizeMargin <= size;
+}
+
+Rect ScaledWindowRect(const Rect& current, int baseWidth, int baseHeight, double scale, const ZoomCuts& cuts)
+{
+    int right = TruncToInt(baseWidth * scale + current.left);
+    int bottom = TruncToInt(baseHeight * scale + current.top);
+    if (!cuts.zoomTop)
+        bottom = cuts.topCut;
+    else if (!cuts.zoomBottom)
+        bottom = cuts.bottomCut;
+    if (!cuts.zoomRight)
+        right = cuts.rightCut;
+    return {current.left, current.top, right, bottom};
+}
+
+Rect BarRectBelow(const Rect& label, int barHeight)
+{
+    return {label.left, label.bottom, label.right, label.bottom + barHeight};
+}
+
+Size MonthCellSize(const Rect& area)
+{
+    return {area.Width() / 7, area.Height() / 7};
+}
+
+Rect PlaceInputWindow(const Rect& mainWindow, const Rect& inputWindow)
+{
+    Rect r = inputWindow;
+    r.MoveTo(mainWindow.left - inputWindow.Width(), mainWindow.top);
+    if (r.left < 0)
+        r.Offset(-r.left, 0);
+    if (r.top < 0)
+        r.Offset(0, -r.top);
+    return r;
+}
+
+Rect PlaceSettingsWindow(const Rect& mainWindow, const Rect& settingsWindow, Size workArea)
+{
+    Rect r = settingsWindow;
+    r.MoveTo(mainWindow.left - settingsWindow.Width(), mainWindow.top);
+    if (r.left < 0)
+        r.Offset(-r.left, 0);
+    else if (r.right > workArea.cx)
+        r.Offset(workArea.cx - r.right, 0);
+    if (r.top < 0)
+        r.Offset(0, -r.top);
+    else if (r.bottom > workArea.cy)
+        r.Offset(0, workArea.cy - r.bottom);
+    return r;
+}

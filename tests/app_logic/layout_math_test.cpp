@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "app/layout_math.h"
+
+namespace {
+
+TEST(DisplayScale, FiveStepsUpGiveTheFontHeightsOfTheirSizes)
+{
+    double size = 1.0;
+    EXPECT_EQ(FontHeightForScale(size), 12);
+    std::vector<int> heights;
+    while (CanGrow(size)) {
+        size += kSizeStep;
+        heights.push_back(FontHeightForScale(size));
+    }
+    EXPECT_EQ(heights, (std::vector<int>{14, 16, 19, 21, 23}));
+    EXPECT_DOUBLE_EQ(size, 1.9999999999999998);
+    EXPECT_EQ(size, 1.0 + 0.2 + 0.2 + 0.2 + 0.2 + 0.2);
+    EXPECT_FALSE(CanGrow(size));
+
+    int down = 0;
+    while (CanShrink(size)) {
+        size -= kSizeStep;
+        ++down;
+    }
+    EXPECT_EQ(down, 5);
+    EXPECT_NEAR(size, 1.0, 1e-9);
+    EXPECT_FALSE(CanShrink(size));
+}
+
+TEST(DisplayScale, AStoredTwoGivesTwentyFourAndDoubleSize)
+{
+    EXPECT_EQ(FontHeightForScale(2.0), 24);
+    const Rect base{0, 0, 266, 317};
+    const Rect r = ScaledWindowRect({10, 20, 276, 337}, base.Width(), base.Height(), 2.0, ZoomCuts{});
+    EXPECT_EQ(r, (Rect{10, 20, 10 + 532, 20 + 634}));
+}
+
+TEST(DisplayScale, ValuesOutsideTheRangeStepBackButNotFurther)
+{
+    EXPECT_FALSE(CanGrow(2.5));
+    EXPECT_TRUE(CanShrink(2.5));
+    EXPECT_TRUE(CanGrow(0.5));
+    EXPECT_FALSE(CanShrink(0.5));
+}
+
+TEST(LayoutRect, TruncatesTheCornerAndEachExtentAddedToIt)
+{
+    // x = trunc(1.2 * 3) = 3, y = trunc(1.2 * 129) = 154, right = trunc(1.2 * 24 + 3) = 31.
+    EXPECT_EQ(ScaleLayoutRect({3, 129, 27, 153}, 1.2), (Rect{3, 154, 31, 182}));
+    EXPECT_EQ(ScaleLayoutRect({3, 129, 27, 153}, 1.0), (Rect{3, 129, 27, 153}));
+    EXPECT_EQ(ScaleLayoutRect({5, 7, 6, 8}, 1.5999999999999999), (Rect{7, 11, 8, 12}));
+}
+
+TEST(LayoutRect, HugeScalesClampInsteadOfOverflowing)
+{
+    const Rect r = ScaleLayoutRect({100, 100, 200, 200}, 1e300);
+    EXPECT_EQ(r.left, std::numeric_limits<int>::max());
+    EXPECT_EQ(TruncToInt(std::nan("")), 0);
+    EXPECT_EQ(TruncToInt(-2.7), -2);
+}
+
+struct CutCase {
+    const char* name;
+    bool top, bottom, right;
+    Rect expected;
+};
+
+class ZoomCut : public testing::TestWithParam<CutCase> {};
+
+TEST_P(ZoomCut, EndsTheWindowAtTheMarks)
+{
+    const CutCase& c = GetParam();
+    ZoomCuts cuts{c.top, c.bottom, c.right, 100, 300, 150};
+    EXPECT_EQ(ScaledWindowRect({10, 20, 276, 337}, 266, 317, 1.0, cuts), c.expected);
+}
+
+const CutCase kCutCases[] = {
+    {"AllOnKeepsTheFullSize", true, true, true, {10, 20, 276, 337}},
+    {"TopOffEndsAtTheTopMark", false, true, true, {10, 20, 276, 100}},
+    {"TopOffWinsOverBottomOff", false, false, true, {10, 20, 276, 100}},
+    {"BottomOffEndsAtTheBottomMark", true, false, true, {10, 20, 276, 300}},
+    {"RightOffCutsTheWidthToo", false, true, false, {10, 20, 150, 100}},
+    {"RightOffAlone", true, true, false, {10, 20, 150, 337}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Flags, ZoomCut, testing::ValuesIn(kCutCases),
+                         [](const testing::TestParamInfo<CutCase>& info) { return info.param.name; });
+
+TEST(MonthArea, CellsAreASeventhOfTheArea)
+{
+    EXPECT_EQ(MonthCellSize(Rect::FromXywh(3, 129, 125, 133)), (Size{17, 19}));
+}
+
+TEST(ProcessorBar, SitsUnderItsLabelAtItsOwnHeight)
+{
+    EXPECT_EQ(BarRectBelow({39, 19, 127, 31}, 3), (Rect{39, 31, 127, 34}));
+}
+
+TEST(InputWindowPlacement, GoesLeftOfTheMainWindowAndIsOnlyPulledOntoTheTopLeft)
+{
+    const Rect input = Rect::FromXywh(500, 500, 160, 150);
+    EXPECT_EQ(PlaceInputWindow(Rect::FromXywh(400, 50, 266, 317), input), Rect::FromXywh(240, 50, 160, 150));
+    // Near the left and top edges it overlaps the main window at (0, 0).
+    EXPECT_EQ(PlaceInputWindow(Rect::FromXywh(30, -40, 266, 317), input), Rect::FromXywh(0, 0, 160, 150));
+    // Never pushed back right of or below anything: far right and down it stays beside.
+    EXPECT_EQ(PlaceInputWindow(Rect::FromXywh(5000, 5000, 266, 317), input), Rect::FromXywh(4840, 5000, 160, 150));
+}
+
+TEST(SettingsWindowPlacement, StaysInsideTheWorkAreaOnAllFourSides)
+{
+    const Rect settings = Rect::FromXywh(0, 0, 300, 400);
+    const Size work{1280, 800};
+    EXPECT_EQ(PlaceSettingsWindow(Rect::FromXywh(600, 100, 266, 317), settings, work), Rect::FromXywh(300, 100, 300, 400));
+    EXPECT_EQ(PlaceSettingsWindow(Rect::FromXywh(100, -50, 266, 317), settings, work), Rect::FromXywh(0, 0, 300, 400));
+    EXPECT_EQ(PlaceSettingsWindow(Rect::FromXywh(2000, 600, 266, 317), settings, work), Rect::FromXywh(980, 400, 300, 400));
+}
+
+}  // namespace
