@@ -3,6 +3,7 @@
 # real size beneath it and its file name as a caption, all side by side on a neutral grey.
 # Usage: scripts/render-resources.sh [sheet.png]   (default: resource-sheet.png here)
 set -euo pipefail
+shopt -s nullglob
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 out=${1:-resource-sheet.png}
