@@ -11,6 +11,7 @@
 
 class CWindow;
 class CDialog;
+class CPopupMenu;
 
 // Returns IDOK, IDYES or IDNO. The caption is the program's title.
 int MessageBox(CWindow* owner, std::string_view textCp932, unsigned type = MB_OK);
@@ -42,12 +43,18 @@ struct Request {
     LOGFONTA* logFont = nullptr; // font chooser in/out description
     CDialog* dialog = nullptr;   // a dialog's modal run
     int menuCommand = 0;         // popup menus: the command to choose (0: none)
+    const CPopupMenu* menu = nullptr;  // popup menus: the menu shown (its checks and greyed items)
+    Point menuPoint{};                 // popup menus: where it was shown, in screen pixels
 };
 
 // Answers the next modal run: the function runs inside the nested loop once the dialog is up
 // (timers and posted messages keep flowing) and returns the run's result (IDYES, IDNO, IDOK,
 // 1/0 for choosers, or for Kind::Dialog the result to end it with; -1 leaves a dialog to end
-// itself). Answers queue up in order.
+// itself). Answers queue up in order. Choosers confirm with what the answer leaves in *color and
+// *logFont (filled with the dialog's current choice first). A menu's answer sets menuCommand (or
+// returns the command); a command that is greyed or not in the menu chooses nothing, as a click
+// on it would. For every kind, -1 leaves the run to the answer, which may have worked the Qt
+// widgets itself.
 using Answer = std::function<int(Request&)>;
 void AnswerNext(Answer answer);
 int PendingAnswers();

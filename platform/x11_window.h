@@ -25,3 +25,9 @@ void X11Flush();
 
 // True when the application runs on the X11 (xcb) platform.
 bool X11Active();
+
+// Desktop facts of the X server; false when not on X11 or when the server does not say.
+struct Rect;
+bool X11ReadWorkArea(Rect& area);  // the window manager's _NET_WORKAREA of the current desktop
+bool X11HasShapeExtension();
+bool X11HasCompositor();           // a compositing manager owns _NET_WM_CM_S<screen>

@@ -1,0 +1,213 @@
+// Brushes, bitmaps and icons of gdi.h on Qt, and the system colours and metrics of the light-grey
+// desktop look the program's windows are drawn in. Pictures of the resources are decoded from
+// their XPM text once and shared by every handle that shows them.
+
+#include <atomic>
+#include <map>
+
+#include "platform/gdi.h"
+#include "platform/gdi_qt.h"
+#include "platform/resources.h"
+
+struct PlatformBrush {
+    Color color;
+};
+
+struct PlatformBitmap {
+    int resourceId;
+    QImage image;
+};
+
+struct PlatformIcon {
+    int resourceId;
+    QImage image;
+};
+
+namespace {
+
+std::atomic<int> g_liveBrushes{0};
+
+// QImage reads the XPM rows from the header line, which says how many follow.
+QImage DecodeXpm(const ImageResource* resource)
+{
+    if (!resource || !resource->xpm || !resource->xpm[0])
+        return {};
+    QImage image(resource->xpm);
+    return image.isNull() ? QImage() : image.convertToFormat(QImage::Format_ARGB32);
+}
+
+const QImage& CachedImage(std::map<int, QImage>& cache, int id, const ImageResource* (*find)(int))
+{
+    auto it = cache.find(id);
+    if (it == cache.end())
+        it = cache.emplace(id, DecodeXpm(find(id))).first;
+    return it->second;
+}
+
+const QImage& ResourceIconImage(int id)
+{
+    static std::map<int, QImage> cache;
+    return CachedImage(cache, id, &FindIconResource);
+}
+
+const QImage& NullImage()
+{
+    static const QImage null;
+    return null;
+}
+
+}  // namespace
+
+// --- Brushes -------------------------------------------------------------------------------
+
+bool CBrush::CreateSolidBrush(Color color)
+{
+    if (m_brush)
+        return false;
+    m_brush = new PlatformBrush{color & 0xFFFFFF};
+    ++g_liveBrushes;
+    return true;
+}
+
+void CBrush::DeleteObject()
+{
+    if (!m_brush)
+        return;
+    delete m_brush;
+    m_brush = nullptr;
+    --g_liveBrushes;
+}
+
+int CBrush::LiveCount()
+{
+    return g_liveBrushes.load();
+}
+
+Color BrushColor(BrushHandle brush)
+{
+    return brush ? brush->color : 0;
+}
+
+QColor QBrushColorOf(BrushHandle brush)
+{
+    return QColorOf(BrushColor(brush));
+}
+
+// --- Bitmaps -------------------------------------------------------------------------------
+
+const QImage& ResourceBitmapImage(int resourceId)
+{
+    static std::map<int, QImage> cache;
+    return CachedImage(cache, resourceId, &FindBitmapResource);
+}
+
+bool CBitmap::LoadBitmap(int resourceId)
+{
+    DeleteObject();
+    const QImage& image = ResourceBitmapImage(resourceId);
+    if (image.isNull())
+        return false;
+    m_bitmap = new PlatformBitmap{resourceId, image};
+    return true;
+}
+
+void CBitmap::DeleteObject()
+{
+    delete m_bitmap;
+    m_bitmap = nullptr;
+}
+
+int CBitmap::ResourceId() const
+{
+    return BitmapResourceId(m_bitmap);
+}
+
+Size BitmapSize(BitmapHandle bitmap)
+{
+    if (!bitmap)
+        return {};
+    return {bitmap->image.width(), bitmap->image.height()};
+}
+
+int BitmapResourceId(BitmapHandle bitmap)
+{
+    return bitmap ? bitmap->resourceId : 0;
+}
+
+const QImage& QImageOf(BitmapHandle bitmap)
+{
+    return bitmap ? bitmap->image : NullImage();
+}
+
+QPixmap QPixmapOf(BitmapHandle bitmap)
+{
+    return bitmap ? QPixmap::fromImage(bitmap->image) : QPixmap();
+}
+
+// --- Icons ---------------------------------------------------------------------------------
+
+IconHandle LoadIconResource(int resourceId, int width, int height)
+{
+    const QImage& source = ResourceIconImage(resourceId);
+    if (source.isNull())
+        return nullptr;
+    QImage image = source;
+    if (width > 0 && height > 0 && (width != source.width() || height != source.height())) {
+        // Nearest-neighbour keeps the pixel art crisp; smoothing would blur its one-pixel lines.
+        image = source.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    }
+    return new PlatformIcon{resourceId, image};
+}
+
+void DestroyIconHandle(IconHandle icon)
+{
+    delete icon;
+}
+
+QPixmap QPixmapOfIcon(IconHandle icon)
+{
+    return icon ? QPixmap::fromImage(icon->image) : QPixmap();
+}
+
+QIcon QIconOf(IconHandle icon)
+{
+    return icon ? QIcon(QPixmapOfIcon(icon)) : QIcon();
+}
+
+// --- System colours and metrics ----------------------------------------------------------
+
+Color GetSysColor(int index)
+{
+    switch (index) {
+    case COLOR_WINDOW:
+        return Rgb(255, 255, 255);
+    case COLOR_WINDOWTEXT:
+    case COLOR_BTNTEXT:
+        return Rgb(0, 0, 0);
+    case COLOR_BTNFACE:
+        return Rgb(240, 240, 240);
+    case COLOR_BTNSHADOW:
+        return Rgb(160, 160, 160);
+    case COLOR_BTNHIGHLIGHT:
+        return Rgb(255, 255, 255);
+    default:
+        return Rgb(0, 0, 0);
+    }
+}
+
+int GetSystemMetrics(int index)
+{
+    switch (index) {
+    case SM_CXICON:
+    case SM_CYICON:
+        return 32;
+    case SM_CXSMICON:
+    case SM_CYSMICON:
+        return 16;
+    case SM_CXDLGFRAME:
+    case SM_CYDLGFRAME:
+        return 3;  // the dialog frame the window layer draws around framed templates
+    default:
+        return 0;
+    }
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Inside platform/ (and its tests): per-window opacity and colour key on a top-level widget.
+// The colour key is a window shape: every pixel of exactly the key colour is cut out of the
+// window, so it is both invisible and click-through. The shape follows what the window paints.
+
+#include <cstdint>
+
+#include "platform/win_types.h"
+
+class QWidget;
+
+struct LayeredState {
+    std::uint32_t flags = 0;  // LWA_COLORKEY | LWA_ALPHA as last applied; 0: neither
+    Color key = 0;
+    std::uint8_t alpha = 255;
+};
+
+// Replaces the window's layered attributes as a whole: LWA_ALPHA sets the opacity (otherwise the
+// window is opaque), LWA_COLORKEY cuts out the key colour (otherwise it has no shape). False for
+// a null widget.
+bool ApplyLayeredToWidget(QWidget* window, Color key, std::uint8_t alpha, std::uint32_t flags);
+LayeredState LayeredStateOf(const QWidget* window);
+
+// How often the shape of the window's colour key was recomputed (tests: painting must not feed
+// the recomputation).
+int ColorKeyRefreshCount(const QWidget* window);

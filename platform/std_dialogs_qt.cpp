@@ -1,0 +1,143 @@
+// Message box and colour chooser on Qt's dialogs, with the Japanese button texts of the rest of
+// the interface. Both run their own nested loop (timers and posted messages keep flowing) and
+// take a queued test answer when there is one.
+
+#include <QAbstractButton>
+#include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QWidget>
+
+#include "platform/dialog.h"
+#include "platform/draw_context_qt.h"
+#include "platform/gdi_qt.h"
+#include "platform/modal_test_internal.h"
+#include "platform/std_dialogs.h"
+#include "platform/std_dialogs_qt.h"
+#include "platform/window_impl_qt.h"
+
+namespace {
+
+constexpr unsigned kButtonMask = 0x000F;
+constexpr unsigned kIconMask = 0x00F0;
+constexpr unsigned kDefaultButtonMask = 0x0F00;
+constexpr unsigned kDefaultButton2 = 0x0100;
+
+}  // namespace
+
+QWidget* DialogParentOf(CWindow* owner)
+{
+    QWidget* widget = owner ? NativeWidget(owner) : nullptr;
+    return widget ? widget->window() : nullptr;
+}
+
+int MessageBox(CWindow* owner, std::string_view textCp932, unsigned type)
+{
+    EnsureToolkit();  // the second-instance message comes before any window exists
+    modal_test::Answer answer = modal_test::internal::BeginRun(modal_test::Kind::MessageBox);
+
+    QMessageBox box(DialogParentOf(owner));
+    box.setWindowTitle(QStringFromCp932(CApplication::AppTitle()));
+    box.setTextFormat(Qt::PlainText);  // a path or a note is never taken for markup
+    box.setText(QStringFromCp932(textCp932));
+    switch (type & kIconMask) {
+    case MB_ICONQUESTION:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MB_ICONEXCLAMATION:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    default:
+        break;
+    }
+
+    const bool yesNo = (type & kButtonMask) == MB_YESNO;
+    QAbstractButton* yes = nullptr;
+    QAbstractButton* no = nullptr;
+    QAbstractButton* ok = nullptr;
+    if (yesNo) {
+        yes = box.addButton(QString::fromUtf8("はい"), QMessageBox::YesRole);
+        no = box.addButton(QString::fromUtf8("いいえ"), QMessageBox::NoRole);
+        box.setDefaultButton(static_cast<QPushButton*>((type & kDefaultButtonMask) == kDefaultButton2 ? no : yes));
+        box.setEscapeButton(no);  // Esc or closing the box is a No, never a Yes
+    } else {
+        ok = box.addButton(QString::fromUtf8("OK"), QMessageBox::AcceptRole);
+        box.setDefaultButton(static_cast<QPushButton*>(ok));
+        box.setEscapeButton(ok);
+    }
+
+    int answered = 0;
+    if (answer) {
+        const std::string text(textCp932);
+        modal_test::internal::RunWhenShown(&box, [&box, &answered, &answer, text, type, yesNo]() {
+            modal_test::Request request{modal_test::Kind::MessageBox};
+            request.textCp932 = text;
+            request.type = type;
+            const int result = answer(request);
+            if (result == -1)
+                return;  // the answer works the box itself
+            if (yesNo)
+                answered = result == IDYES ? IDYES : IDNO;
+            else
+                answered = IDOK;
+            box.done(0);
+        });
+    }
+    box.exec();
+    if (answered)
+        return answered;
+    if (!yesNo)
+        return IDOK;
+    return box.clickedButton() == yes ? IDYES : IDNO;
+}
+
+bool RunColorChooser(QWidget* parent, Color& color)
+{
+    EnsureToolkit();
+    modal_test::Answer answer = modal_test::internal::BeginRun(modal_test::Kind::ColorChooser);
+
+    QColorDialog dialog(parent);
+    // A native colour dialog of some platform themes returns at once without showing anything.
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    dialog.setCurrentColor(QColorOf(color));
+    dialog.setWindowTitle(QString::fromUtf8("色の設定"));
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+        if (QPushButton* b = buttons->button(QDialogButtonBox::Ok))
+            b->setText(QString::fromUtf8("OK"));
+        if (QPushButton* b = buttons->button(QDialogButtonBox::Cancel))
+            b->setText(QString::fromUtf8("キャンセル"));
+    }
+
+    bool answeredRun = false, answeredOk = false;
+    Color answeredColor = color;
+    if (answer) {
+        modal_test::internal::RunWhenShown(&dialog, [&]() {
+            Color working = ColorOfQColor(dialog.currentColor());
+            modal_test::Request request{modal_test::Kind::ColorChooser};
+            request.color = &working;
+            const int result = answer(request);
+            if (result == -1)
+                return;
+            answeredRun = true;
+            answeredOk = result == 1;
+            answeredColor = working & 0xFFFFFF;
+            static_cast<QDialog&>(dialog).done(answeredOk ? QDialog::Accepted : QDialog::Rejected);
+        });
+    }
+    const int result = dialog.exec();
+    if (answeredRun) {
+        if (answeredOk)
+            color = answeredColor;
+        return answeredOk;
+    }
+    if (result != QDialog::Accepted)
+        return false;
+    color = ColorOfQColor(dialog.selectedColor().isValid() ? dialog.selectedColor() : dialog.currentColor());
+    return true;
+}
+
+bool ChooseColor(CWindow* owner, Color& color)
+{
+    return RunColorChooser(DialogParentOf(owner), color);
+}

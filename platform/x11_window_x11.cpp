@@ -1,0 +1,222 @@
+// Window-manager states through _NET_WM_STATE. A window that is not mapped yet carries its
+// states in the property itself (Qt merges its own into what it finds there when it maps the
+// window); a mapped window asks the window manager with a client message to the root window,
+// which keeps the window, its position and its other states.
+
+#include <QGuiApplication>
+#include <QVariant>
+#include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/win_types.h"
+#include "platform/x11_window.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace {
+
+constexpr char kSkipTaskbarProperty[] = "tessalySkipTaskbar";
+constexpr char kAboveProperty[] = "tessalyAbove";
+
+Display* XDisplay()
+{
+    if (!qGuiApp)
+        return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->display() : nullptr;
+}
+
+QWidget* TopLevel(QWidget* widget)
+{
+    return widget ? widget->window() : nullptr;
+}
+
+// Replaces the presence of one state atom in the property of a window that is not mapped.
+void SetStateInProperty(Display* display, ::Window window, Atom stateAtom, Atom state, bool on)
+{
+    std::vector<Atom> states;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, stateAtom, 0, 1024, False, XA_ATOM, &type, &format, &count, &after,
+                           &data) == Success &&
+        data) {
+        if (type == XA_ATOM && format == 32) {
+            const auto* atoms = reinterpret_cast<const Atom*>(data);  // Xlib hands 32-bit items as longs
+            for (unsigned long i = 0; i < count; ++i) {
+                if (atoms[i] != state)
+                    states.push_back(atoms[i]);
+            }
+        }
+        XFree(data);
+    }
+    if (on)
+        states.push_back(state);
+    if (states.empty()) {
+        XDeleteProperty(display, window, stateAtom);
+    } else {
+        XChangeProperty(display, window, stateAtom, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(states.data()), static_cast<int>(states.size()));
+    }
+}
+
+void SendStateMessage(Display* display, ::Window window, Atom stateAtom, Atom state, bool on)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = stateAtom;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = on ? 1 : 0;  // _NET_WM_STATE_ADD / _NET_WM_STATE_REMOVE
+    event.xclient.data.l[1] = static_cast<long>(state);
+    event.xclient.data.l[2] = 0;
+    event.xclient.data.l[3] = 1;  // the request comes from an application
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+}
+
+void ApplyState(QWidget* window, const char* stateName, bool on)
+{
+    Display* display = XDisplay();
+    if (!display || !window)
+        return;
+    const auto id = static_cast<::Window>(window->winId());
+    if (!id)
+        return;
+    const Atom stateAtom = XInternAtom(display, "_NET_WM_STATE", False);
+    const Atom state = XInternAtom(display, stateName, False);
+    if (window->isVisible())
+        SendStateMessage(display, id, stateAtom, state, on);
+    else
+        SetStateInProperty(display, id, stateAtom, state, on);
+    XFlush(display);
+}
+
+bool Remembered(const QWidget* window, const char* property)
+{
+    return window && window->property(property).toBool();
+}
+
+}  // namespace
+
+bool X11Active()
+{
+    return XDisplay() != nullptr;
+}
+
+void X11SetSkipTaskbar(QWidget* widget, bool skip)
+{
+    QWidget* window = TopLevel(widget);
+    if (!window)
+        return;
+    window->setProperty(kSkipTaskbarProperty, skip);
+    ApplyState(window, "_NET_WM_STATE_SKIP_TASKBAR", skip);
+}
+
+bool X11SkipsTaskbar(const QWidget* widget)
+{
+    return widget && Remembered(widget->window(), kSkipTaskbarProperty);
+}
+
+void X11SetAbove(QWidget* widget, bool above)
+{
+    QWidget* window = TopLevel(widget);
+    if (!window)
+        return;
+    window->setProperty(kAboveProperty, above);
+    ApplyState(window, "_NET_WM_STATE_ABOVE", above);
+}
+
+bool X11IsAbove(const QWidget* widget)
+{
+    return widget && Remembered(widget->window(), kAboveProperty);
+}
+
+void X11ReapplyStates(QWidget* widget)
+{
+    QWidget* window = TopLevel(widget);
+    if (!window || !X11Active())
+        return;
+    // Only what was asked for is sent: a window nobody made a tool window or top-most keeps
+    // whatever the window manager gives it.
+    if (window->property(kSkipTaskbarProperty).isValid())
+        ApplyState(window, "_NET_WM_STATE_SKIP_TASKBAR", Remembered(window, kSkipTaskbarProperty));
+    if (window->property(kAboveProperty).isValid())
+        ApplyState(window, "_NET_WM_STATE_ABOVE", Remembered(window, kAboveProperty));
+}
+
+void X11Flush()
+{
+    if (Display* display = XDisplay())
+        XFlush(display);
+}
+
+namespace {
+
+// The 32-bit items of a property of the root window (Xlib hands them as longs).
+std::vector<long> RootCardinals(Display* display, const char* name)
+{
+    std::vector<long> values;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom property = XInternAtom(display, name, True);
+    if (property == None)
+        return values;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), property, 0, 4096, False, XA_CARDINAL, &type,
+                           &format, &count, &after, &data) == Success &&
+        data) {
+        if (type == XA_CARDINAL && format == 32) {
+            const auto* items = reinterpret_cast<const long*>(data);
+            values.assign(items, items + count);
+        }
+        XFree(data);
+    }
+    return values;
+}
+
+}  // namespace
+
+bool X11ReadWorkArea(Rect& area)
+{
+    Display* display = XDisplay();
+    if (!display)
+        return false;
+    const std::vector<long> areas = RootCardinals(display, "_NET_WORKAREA");
+    const std::vector<long> current = RootCardinals(display, "_NET_CURRENT_DESKTOP");
+    std::size_t desktop = current.empty() ? 0 : static_cast<std::size_t>(current[0]);
+    if (areas.size() < 4)
+        return false;
+    if ((desktop + 1) * 4 > areas.size())
+        desktop = 0;
+    const long x = areas[desktop * 4], y = areas[desktop * 4 + 1];
+    const long w = areas[desktop * 4 + 2], h = areas[desktop * 4 + 3];
+    if (w <= 0 || h <= 0 || w > 1000000 || h > 1000000 || x < -1000000 || y < -1000000 || x > 1000000 || y > 1000000)
+        return false;
+    area = Rect::FromXywh(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), static_cast<std::int32_t>(w),
+                          static_cast<std::int32_t>(h));
+    return true;
+}
+
+bool X11HasShapeExtension()
+{
+    Display* display = XDisplay();
+    int opcode = 0, event = 0, error = 0;
+    return display && XQueryExtension(display, "SHAPE", &opcode, &event, &error);
+}
+
+bool X11HasCompositor()
+{
+    Display* display = XDisplay();
+    if (!display)
+        return false;
+    const std::string name = "_NET_WM_CM_S" + std::to_string(DefaultScreen(display));
+    const Atom selection = XInternAtom(display, name.c_str(), False);
+    return XGetSelectionOwner(display, selection) != None;
+}
