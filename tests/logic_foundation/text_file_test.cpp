@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -131,6 +132,31 @@ TEST(TextFile, FailedAtomicWriteLeavesTargetAndNoTemporary)
     EXPECT_EQ(ReadBytes(tmp / "adir/inside"), "keep");
     EXPECT_EQ(CountEntries(tmp.Path()), 2);
     EXPECT_EQ(CountEntries(tmp / "adir"), 1);
+}
+
+TEST(TextFile, ReadOnlyFileIsNotReplaced)
+{
+    // The directory is writable, so only the file's own permission can stop the rename. Root
+    // may write anything: the check runs in a child that gives root up first.
+    TempDir tmp;
+    const std::string path = tmp / "settings.ini";
+    WriteBytes(path, "old");
+    chmod(path.c_str(), 0444);
+    chmod(tmp.Path().c_str(), 0777);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            _exit(2);
+        }
+        _exit(WriteFileAtomic(path, "new") ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadBytes(path), "old");
+    EXPECT_EQ(CountEntries(tmp.Path()), 1);
 }
 
 TEST(TextFile, RemoveAndMakeDirectory)
