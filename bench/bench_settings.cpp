@@ -94,8 +94,9 @@ void BM_Save(benchmark::State& state)
     ProgramDir dir;
     SavedFile(dir);
     AppSettings settings;
+    int x = 0;
     for (auto _ : state) {
-        settings.m_x = static_cast<int>(state.iterations() % 1000);  // the file really changes
+        settings.m_x = ++x;  // the file really changes, so every save writes it
         if (!settings.Save()) {
             state.SkipWithError("save failed");
             break;
@@ -109,15 +110,20 @@ void BM_SaveKeyByKey(benchmark::State& state)
     SavedFile(dir);
     std::vector<std::string> lines;
     ReadTextLines(dir.Ini(), lines);
+    bool spaced = false;
     for (auto _ : state) {
         CProfile profile;  // no batch: each write replaces the file on its own
+        // Alternate between two spellings of each value (a trailing blank is not part of the value
+        // once read) so that every write changes the file and really replaces it.
+        spaced = !spaced;
+        const std::string suffix = spaced ? " " : "";
         std::string section;
         for (const std::string& line : lines) {
             const std::size_t equals = line.find('=');
             if (!line.empty() && line.front() == '[') {
                 section = line.substr(1, line.size() - 2);
             } else if (equals != std::string::npos) {
-                profile.WriteString(section.c_str(), line.substr(0, equals).c_str(), line.substr(equals + 1).c_str());
+                profile.WriteString(section.c_str(), line.substr(0, equals).c_str(), (line.substr(equals + 1) + suffix).c_str());
             }
         }
     }
@@ -131,7 +137,7 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                m_medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+                m_medians[run.run_name.function_name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             }
         }
     }
