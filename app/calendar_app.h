@@ -1,0 +1,13 @@
+#pragma once
+// The application object: lets only one copy of the program run and runs the main window as
+// the program's one modal loop.
+
+#include "platform/dialog.h"
+
+class CCalendarApp : public CApplication {
+public:
+    static constexpr const char* kInstanceLockName = "MurvoTessaly_App_Mutex";
+
+    // False always: the main window's modal loop has run and ended, or never started.
+    bool InitInstance() override;
+};

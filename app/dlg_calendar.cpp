@@ -1,0 +1,310 @@
+// The main window's life: construction, binding of the template controls, opening, the two
+// timers, closing and the message table.
+
+#include "app/dlg_calendar.h"
+
+#include <cstdio>
+#include <iterator>
+
+#include "app/clock_text.h"
+#include "app/layout_math.h"
+#include "calendar/dates.h"
+#include "controls/day_button.h"
+#include "platform/desktop.h"
+#include "platform/resources.h"
+#include "schedule/dlg_input.h"
+#if __has_include("settings/dlg_status.h")
+#include "settings/dlg_status.h"
+#define TESSALY_HAS_STATUS_DIALOG 1
+#endif
+
+namespace {
+
+constexpr std::uintptr_t kClockTimer = 1;
+constexpr std::uintptr_t kCpuTimer = 2;
+constexpr unsigned kClockPeriodMs = 500;
+constexpr unsigned kCpuPeriodMs = 200;
+
+CDlgCalendar::NotificationProbe g_notificationProbe = nullptr;
+
+}  // namespace
+
+void CDlgCalendar::SetNotificationAreaProbe(NotificationProbe probe)
+{
+    g_notificationProbe = probe;
+}
+
+bool CDlgCalendar::HasNotificationArea()
+{
+    return g_notificationProbe ? g_notificationProbe() : NotificationAreaAvailable();
+}
+
+const MessageEntry CDlgCalendar::kEntries[] = {
+    msg::SysCommand<&CDlgCalendar::OnSysCommand>(),
+    msg::Paint<&CDlgCalendar::OnPaint>(),
+    msg::QueryDragIcon<&CDlgCalendar::OnQueryDragIcon>(),
+    msg::Command<&CDlgCalendar::OnOK>(IDOK),
+    msg::Command<&CDlgCalendar::OnCancel>(IDCANCEL),
+    msg::HitTest<&CDlgCalendar::OnNcHitTest>(),
+    msg::Update<&CDlgCalendar::OnUpdateTopmost>(kIdTopmost),
+    msg::Update<&CDlgCalendar::OnUpdateBackTransparent>(kIdBackTransparent),
+    msg::Update<&CDlgCalendar::OnUpdateSizeUp>(kIdSizeUp),
+    msg::Update<&CDlgCalendar::OnUpdateSizeDown>(kIdSizeDown),
+    msg::Update<&CDlgCalendar::OnUpdateAlpha>(kIdAlpha),
+    msg::Update<&CDlgCalendar::OnUpdateAlpha>(kIdCheckerGlyph),
+    msg::Command<&CDlgCalendar::OnTopmost>(kIdTopmost),
+    msg::Command<&CDlgCalendar::OnBackTransparent>(kIdBackTransparent),
+    msg::Command<&CDlgCalendar::OnZoomTop>(kIdZoomTop),
+    msg::Command<&CDlgCalendar::OnZoomBottom>(kIdZoomBottom),
+    msg::Command<&CDlgCalendar::OnZoomRight>(kIdZoomRight),
+    msg::Command<&CDlgCalendar::OnSizeUp>(kIdSizeUp),
+    msg::Command<&CDlgCalendar::OnSizeDown>(kIdSizeDown),
+    msg::Raw<&CDlgCalendar::OnTrayIcon>(UM_TRAYICON),
+    msg::Simple<&CDlgCalendar::OnDestroy>(WM_DESTROY),
+    msg::Simple<&CDlgCalendar::OnClose>(WM_CLOSE),
+    msg::Command<&CDlgCalendar::OnExit>(kCmdExit),
+    msg::Timer<&CDlgCalendar::OnTimer>(),
+    msg::Command<&CDlgCalendar::OnHide>(kIdHide),
+    msg::Command<&CDlgCalendar::OnToday>(kIdToday),
+    msg::Command<&CDlgCalendar::OnYearBack>(kIdYearBack),
+    msg::Command<&CDlgCalendar::OnMonthBack>(kIdMonthBack),
+    msg::Command<&CDlgCalendar::OnMonthOn>(kIdMonthOn),
+    msg::Command<&CDlgCalendar::OnYearOn>(kIdYearOn),
+    msg::Command<&CDlgCalendar::OnToggleFixed>(kCmdFix),
+    msg::HScroll<&CDlgCalendar::OnHScroll>(),
+    msg::Command<&CDlgCalendar::OnOpenSettings>(kCmdSettings),
+};
+const MessageTable CDlgCalendar::kMessageTable = {&CDlgBase::kMessageTable, kEntries, std::size(kEntries)};
+
+CDlgCalendar::CDlgCalendar(CWindow* parent) : CDlgBase(kTemplateId, parent)
+{
+    m_appIcon = LoadIconResource(kIconId);
+    // The settings file is read once per run, here.
+    m_settings.Load();
+}
+
+CDlgCalendar::~CDlgCalendar()
+{
+    ReleaseChildren();
+    if (m_appIcon)
+        DestroyIconHandle(m_appIcon);
+}
+
+void CDlgCalendar::DoDataExchange()
+{
+    CDlgBase::DoDataExchange();
+    BindControl(kIdCutTop, m_cutTop);
+    BindControl(kIdCutBottom, m_cutBottom);
+    BindControl(kIdCutRight, m_cutRight);
+    BindControl(kIdClock, m_clockLabel);
+    BindControl(kIdCpu, m_cpuLabel);
+    BindControl(kIdCpuBar, m_cpuBar);
+    BindControl(kIdZoomTop, m_zoomTopButton);
+    BindControl(kIdZoomBottom, m_zoomBottomButton);
+    BindControl(kIdZoomRight, m_zoomRightButton);
+    BindControl(kIdTodayCaption, m_todayCaption);
+    BindControl(kIdTodayMarquee, m_todayMarquee);
+    for (int i = 0; i < 6; ++i)
+        BindControl(kIdToday + i, m_navButtons[i]);
+    BindControl(kIdLeftArea, m_leftArea);
+    BindControl(kIdRightArea, m_rightArea);
+    BindControl(kIdLeftTitle, m_leftTitle);
+    BindControl(kIdRightTitle, m_rightTitle);
+    BindControl(kIdAlpha, m_alphaSlider);
+    BindControl(kIdNoteIcon, m_noteIcon);
+    BindControl(kIdTopmost, m_topmostCheck);
+    BindControl(kIdBackTransparent, m_backTransparentCheck);
+    BindControl(kIdSizeUp, m_sizeUpButton);
+    BindControl(kIdSizeDown, m_sizeDownButton);
+}
+
+bool CDlgCalendar::OnInitDialog()
+{
+    CDlgBase::OnInitDialog();
+
+    std::string aboutText;
+    if (LoadStringResource(kAboutStringId, aboutText) && !aboutText.empty()) {
+        AppendSystemMenuSeparator();
+        AppendSystemMenuItem(CMD_ABOUT_BOX, aboutText);
+    }
+    // Without a notification area the tray menu cannot be reached; its commands then live in the
+    // system menu as well.
+    m_noTrayMenu = !HasNotificationArea();
+    if (m_noTrayMenu) {
+        AppendSystemMenuSeparator();
+        AppendSystemMenuItem(kSysCmdFix, "固定(&F)");
+        AppendSystemMenuItem(kSysCmdSettings, "設定...(&S)");
+        AppendSystemMenuItem(kSysCmdExit, "終了(&C)");
+    }
+
+    SetIcon(m_appIcon, true);
+    SetIcon(m_appIcon, false);
+
+    // The window still has its template size here: the size at scale 1.0.
+    GetWindowRect(m_baseRect);
+
+    static constexpr int kLayoutIds[] = {
+        kIdClock, kIdNoteIcon, kIdTodayCaption, kIdCpu, kIdTodayMarquee, kIdZoomTop, kIdCutTop,
+        kIdCutBottom, kIdCutRight, kIdLeftTitle, kIdRightTitle, kIdHide, kIdToday, kIdYearBack,
+        kIdMonthBack, kIdMonthOn, kIdYearOn, kIdLeftArea, kIdRightArea, kIdZoomBottom, kIdZoomRight,
+        kIdSheetsGlyph, kIdTopmost, kIdCheckerGlyph, kIdStripesGlyph, kIdBackTransparent, 1019, 1020,
+        kIdSizeUp, kIdSizeDown, kIdAlpha,
+    };
+    for (int id : kLayoutIds)
+        AddLayoutItem(id);
+
+    AddStyledLabel(m_clockLabel, m_settings.m_fontTodayTime);
+    AddStyledLabel(m_cpuLabel, m_settings.m_fontCpu);
+    AddStyledLabel(m_todayCaption, m_settings.m_fontTodayInfo);
+    AddStyledLabel(m_todayMarquee, m_settings.m_fontTodayInfoDisp);
+
+    SetTimer(kClockTimer, kClockPeriodMs);
+    SetTimer(kCpuTimer, kCpuPeriodMs);
+
+    m_trayIcon.Add(this, kIconId, UM_TRAYICON);
+    HideFromTaskbar();
+
+    GetLocalNow(&m_shownYear, &m_shownMonth);
+    SetupTooltips();
+    int nextYear = 0, nextMonth = 0;
+    NextMonth(m_shownYear, m_shownMonth, &nextYear, &nextMonth);
+    InitMonthPage(m_leftPage, m_leftArea, m_shownYear, m_shownMonth);
+    InitMonthPage(m_rightPage, m_rightArea, nextYear, nextMonth);
+
+    m_leftTitle.BindFont(m_settings.m_fontMonth);
+    m_rightTitle.BindFont(m_settings.m_fontMonth);
+
+    SetLayered(true);
+
+    m_alphaSlider.SetRange(40, 255, false);
+    m_alphaSlider.SetPos(m_settings.m_alpha);
+    m_alphaSlider.SetPageSize(40);
+    m_alphaSlider.SetLineSize(40);
+
+    if (!m_inputDlg) {
+        m_inputDlg = new CDlgInput(this);
+        m_inputDlg->Create(this);
+        m_inputDlg->ShowWindow(SW_HIDE);
+#ifdef TESSALY_HAS_STATUS_DIALOG
+        m_statusDlg = new CDlgStatus(this);
+        m_statusDlg->Create(this);
+        m_statusDlg->ShowWindow(SW_HIDE);
+#endif
+    }
+
+    // The two check boxes become owner-drawn indicators.
+    for (CBevelButton* check : {&m_topmostCheck, &m_backTransparentCheck})
+        check->SetButtonStyle((check->GetStyle() & 0xF4) | BS_OWNERDRAW, true);
+
+    m_baseRect.MoveTo(m_settings.m_x, m_settings.m_y);
+    MoveWindow(m_baseRect, true);
+
+    const Size work = GetWorkAreaSize();
+    EnableEdgeSnap(true, 5, Rect{0, 0, work.cx, work.cy});
+
+    ApplySettings();
+    return true;
+}
+
+// Kills the timers and lets go of the note bitmap and the two owned windows. Closing and
+// destroying both run it; a second run finds nothing left to do.
+void CDlgCalendar::ReleaseChildren()
+{
+    if (IsWindow()) {
+        KillTimer(kClockTimer);
+        KillTimer(kCpuTimer);
+        m_noteIcon.SetBitmap(nullptr);
+    }
+    m_noteBitmap.DeleteObject();
+    if (m_inputDlg) {
+        m_inputDlg->DestroyWindow();
+        delete m_inputDlg;
+        m_inputDlg = nullptr;
+    }
+#ifdef TESSALY_HAS_STATUS_DIALOG
+    if (m_statusDlg) {
+        delete m_statusDlg;
+        m_statusDlg = nullptr;
+    }
+#endif
+}
+
+void CDlgCalendar::OnClose()
+{
+    ReleaseChildren();
+    Default();
+    EndDialog(0);
+}
+
+void CDlgCalendar::OnExit()
+{
+    OnClose();
+}
+
+void CDlgCalendar::OnDestroy()
+{
+    Default();
+    ReleaseChildren();
+}
+
+void CDlgCalendar::OnTimer(std::uintptr_t id)
+{
+    if (id == kClockTimer)
+        OnClockTick();
+    else if (id == kCpuTimer)
+        OnCpuTick();
+    Default();
+}
+
+void CDlgCalendar::OnClockTick()
+{
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    GetLocalNow(&year, &month, &day, &hour, &minute, &second);
+    const ClockFlags flags{m_settings.m_showYear, m_settings.m_showMonth,  m_settings.m_showDay,
+                           m_settings.m_showWeekday, m_settings.m_showHour, m_settings.m_showMinute,
+                           m_settings.m_showSecond};
+    m_clockLabel.SetWindowText(
+        BuildClockText(flags, year, month, day, hour, minute, second, WeekdayName(WeekdayOf(year, month, day))));
+    // Any change of date counts, also a clock set back.
+    if (year != m_todayYear || month != m_todayMonth || day != m_todayDay)
+        RefreshTodayInfo();
+    StepMarquee();
+    // A window hidden while a notification area existed must not stay lost once it is gone.
+    if (!IsWindowVisible() && !HasNotificationArea())
+        ShowFromTray();
+}
+
+void CDlgCalendar::OnCpuTick()
+{
+    const int usage = TruncToInt(m_cpuMeter.Sample());
+    char text[32];
+    std::snprintf(text, sizeof text, "CPU %d％", usage);
+    m_cpuLabel.SetWindowText(text);
+    m_cpuBar.SetValue(usage);
+}
+
+CDayButton* CDlgCalendar::FindDayCell(int year, int month, int day)
+{
+    if (CDayButton* cell = m_leftPage.FindCell(year, month, day))
+        return cell;
+    return m_rightPage.FindCell(year, month, day);
+}
+
+void CDlgCalendar::ApplyFromStatusDialog()
+{
+#ifdef TESSALY_HAS_STATUS_DIALOG
+    if (!m_statusDlg)
+        return;
+    m_settings.CopyFrom(m_statusDlg->m_workSettings);
+    ApplySettings();
+#endif
+}
+
+void CDlgCalendar::SaveSettingsWithPosition()
+{
+    Rect r;
+    GetWindowRect(r);
+    m_settings.m_x = r.left;
+    m_settings.m_y = r.top;
+    m_settings.Save();
+}
