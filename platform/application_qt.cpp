@@ -1,0 +1,114 @@
+// The application object: the Qt application with the pre-translation step in front of event
+// delivery, the font substitutions, and the choice of the X11 platform.
+
+#include <QApplication>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/dialog.h"
+#include "platform/font_qt.h"
+#include "platform/module_file.h"
+#include "platform/window_internal_qt.h"
+
+namespace {
+
+CApplication* g_application = nullptr;
+
+// Every event passes the pre-translation step once, before Qt delivers (and possibly
+// propagates) it.
+class ToolkitApplication : public QApplication {
+public:
+    ToolkitApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        if (PreTranslateEvent(receiver, event))
+            return true;
+        return QApplication::notify(receiver, event);
+    }
+};
+
+void PrepareApplication(QApplication& app)
+{
+    // Closing the last window (a tool window) never ends the program by itself.
+    app.setQuitOnLastWindowClosed(false);
+    InstallWindowingHooks();
+}
+
+bool OnWaylandSession()
+{
+    const char* type = std::getenv("XDG_SESSION_TYPE");
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    return (display && *display) || (type && std::strcmp(type, "wayland") == 0);
+}
+
+}  // namespace
+
+bool IsToolkitApplication() { return dynamic_cast<ToolkitApplication*>(QCoreApplication::instance()) != nullptr; }
+
+CApplication::CApplication()
+{
+    if (!g_application)
+        g_application = this;
+}
+
+CApplication::~CApplication()
+{
+    if (g_application == this)
+        g_application = nullptr;
+}
+
+CApplication* CApplication::Instance() { return g_application; }
+
+int CApplication::Run(int argc, char** argv)
+{
+    // Placing windows at screen positions, staying on top and shaped windows need X11: on a
+    // Wayland session the program runs through XWayland unless the user chose a platform.
+    if (OnWaylandSession() && !std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+    RegisterFontSubstitutions();
+    ToolkitApplication app(argc, argv);
+    PrepareApplication(app);
+    // The main window's modal run inside InitInstance is the program's one event loop.
+    InitInstance();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return ExitCode();
+}
+
+std::string CApplication::AppTitle()
+{
+    std::string path;
+    if (!QueryModuleFileName(nullptr, path))
+        return "tessaly";
+    const std::size_t slash = path.find_last_of('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos && dot > 0)
+        name.erase(dot);
+    return name;
+}
+
+void EnsureToolkit(int argc, char** argv)
+{
+    RegisterFontSubstitutions();
+    if (QCoreApplication::instance()) {
+        InstallWindowingHooks();
+        return;
+    }
+    // Tests run without a display of their own unless they ask for one.
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int s_argc = 1;
+    static char s_name[] = "tessaly";
+    static char* s_argv[] = {s_name, nullptr};
+    if (argc > 0 && argv) {
+        s_argc = argc;
+        // Qt keeps the pointers for the whole run; main's argv lives that long.
+        static ToolkitApplication* app = new ToolkitApplication(s_argc, argv);
+        PrepareApplication(*app);
+        return;
+    }
+    static ToolkitApplication* app = new ToolkitApplication(s_argc, s_argv);
+    PrepareApplication(*app);
+}

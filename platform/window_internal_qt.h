@@ -1,0 +1,211 @@
+#pragma once
+// Inside the windowing code of platform/ only: what stands behind a CWindow. Each native window
+// is one Impl with the widget (or, for a framed top-level window, the frame widget and its
+// client widget) that forwards Qt events as messages. The object that is the window can change
+// (binding a template control to a member object); the Impl and its widgets stay.
+
+#include <QPoint>
+#include <QPointer>
+#include <QRect>
+#include <QRegion>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/gdi.h"
+#include "platform/window.h"
+#include "platform/window_impl_qt.h"
+
+class QEvent;
+class QObject;
+class QEventLoop;
+class QMouseEvent;
+class QPainter;
+class QWidget;
+class CDialog;
+
+enum class WindowKind { TopLevel, Static, Button, Edit, Trackbar };
+
+// What each widget of ours offers the message code: the toolkit's own handling of an event
+// (what DefWindowProc does for a message translated from it) and the default painting.
+class WidgetHost {
+public:
+    virtual ~WidgetHost() = default;
+    virtual bool CallBaseEvent(QEvent* event) = 0;
+    virtual void DefaultErase(QPainter& /*painter*/) {}
+    virtual void DefaultPaint(QPainter& /*painter*/) {}
+};
+
+// A message translated from a Qt event that is being dispatched: when the handler asks for the
+// default processing of exactly this message, the event's Qt handling runs, once.
+struct EventFrame {
+    Message message;
+    std::function<LResult()> fallback;
+    bool done = false;
+};
+
+struct SystemMenuItem {
+    unsigned command;  // 0: separator
+    QString text;
+};
+
+struct CWindow::Impl {
+    WindowKind kind = WindowKind::Static;
+    CWindow* window = nullptr;  // the object that is this window now (null while detached)
+    QWidget* widget = nullptr;  // outermost widget
+    QWidget* client = nullptr;  // client area (equals widget unless a frame is drawn around it)
+    WidgetHost* clientHost = nullptr;
+
+    int id = 0;
+    std::uint32_t style = 0;
+    std::uint32_t exStyle = 0;
+    int exStyleWrites = 0;
+    std::string text;  // code page 932, exactly as set (the edit keeps its text in its widget)
+    FontHandle font = nullptr;
+
+    // Top-level windows.
+    QPointer<QWidget> owner;  // outer widget of the owner window
+    QRect frame;              // the whole window in screen pixels, as last moved or reported
+    int frameWidth = 0;       // thickness of the frame drawn around the client widget
+    std::vector<SystemMenuItem> systemMenu;
+    FontHandle ownedFont = nullptr;  // the template font, deleted with the window
+    Size baseUnits{};                // dialog base units of the template font
+    QEventLoop* modalLoop = nullptr;
+    bool wasShown = false;
+    int settingGeometry = 0;         // our own geometry change in progress
+    std::vector<QRect> recentFrames;  // geometries we set lately (their late echoes are not moves)
+
+    // Dragging by a caption hit.
+    bool dragging = false;
+    QPoint dragPressGlobal;
+    QPoint dragStartTopLeft;
+    bool rightOnCaption = false;
+
+    // Statics.
+    BitmapHandle bitmap = nullptr;
+    IconHandle icon = nullptr;
+    std::unique_ptr<CBitmap> ownedBitmap;  // the picture a template gave
+    IconHandle ownedIcon = nullptr;
+
+    // Buttons.
+    int check = 0;
+
+    // Timers: our id -> Qt timer id.
+    std::map<std::uintptr_t, int> timers;
+
+    // Mouse-leave tracking.
+    bool trackLeave = false;
+    bool mouseInside = false;
+
+    // Painting and dispatch.
+    QPainter* painter = nullptr;
+    QRegion dirty;  // invalidated and not painted yet
+    std::vector<EventFrame*> frames;
+    bool destroyed = false;  // WM_DESTROY sent; the widgets are going
+    int busy = 0;            // dispatches on the stack that use this Impl
+
+    bool IsTopLevel() const { return kind == WindowKind::TopLevel; }
+    // Pixels between the control's outer edge and its client area (borders and edges).
+    int ClientInset() const;
+    // Screen position of the client area's top-left corner.
+    QPoint ClientOriginOnScreen() const;
+    QSize ClientSize() const;
+};
+
+// Keeps an Impl alive while code on the stack uses it: a window destroyed meanwhile is freed when
+// the last user is done.
+class ImplRef {
+public:
+    explicit ImplRef(CWindow::Impl* impl);
+    ~ImplRef();
+    ImplRef(const ImplRef&) = delete;
+    ImplRef& operator=(const ImplRef&) = delete;
+
+private:
+    CWindow::Impl* m_impl;
+};
+
+// The message dispatch of window.h, also used by the widgets.
+struct WindowDispatch {
+    static LResult Send(CWindow& window, std::uint32_t msg, WParam wParam, LParam lParam);
+    // Runs the first matching entry of a table chain; false when none matches.
+    static bool RunTable(CWindow& window, const MessageTable* table, const Message& msg, LResult& result);
+};
+
+// Sends msg to the window of impl (nothing when detached); returns 0 then.
+LResult SendToImpl(CWindow::Impl* impl, std::uint32_t msg, WParam wParam = 0, LParam lParam = 0);
+// Sends a translated Qt event: fallback runs when the handler asks for the default processing
+// or when no handler takes the message. Returns whether the fallback ran.
+bool SendTranslated(CWindow::Impl* impl, const Message& msg, std::function<LResult()> fallback, LResult* result = nullptr);
+
+// Registry of our widgets.
+void RegisterWidget(QWidget* widget, CWindow::Impl* impl);
+void UnregisterWidget(QWidget* widget);
+CWindow::Impl* ImplOfWidget(const QWidget* widget);  // the widget's own Impl, no walking up
+CWindow::Impl* ImplOfWindow(const CWindow* window);
+
+// Child controls of impl's client area in creation order.
+std::vector<CWindow::Impl*> ChildImpls(const CWindow::Impl* impl);
+bool IsDirectChild(const CWindow::Impl* parent, const CWindow* candidate);
+CWindow::Impl* ParentImpl(const CWindow::Impl* impl);  // the parent control or window of a child
+CWindow::Impl* TopLevelImpl(const CWindow::Impl* impl);
+
+// Creation and destruction of native windows.
+CWindow::Impl* CreateTopLevelImpl(std::uint32_t style, std::uint32_t exStyle, CWindow::Impl* owner,
+                                  const QRect& frame, std::string_view captionCp932);
+CWindow::Impl* CreateChildImpl(WindowKind kind, CWindow::Impl* parent, int id, std::uint32_t style,
+                               std::uint32_t exStyle, const QRect& rect, std::string_view textCp932);
+void DestroyImpl(CWindow::Impl* impl);  // WM_DESTROY to it and its children, then the widgets go
+
+// Code page 932 <-> Qt text.
+QString QtTextOf(std::string_view cp932);
+std::string Cp932Of(const QString& text);  // characters code page 932 cannot hold are dropped
+// A UTF-8 template text in code page 932 (characters it cannot hold dropped).
+std::string Cp932OfUtf8(const char* utf8);
+
+// Sends WM_COMMAND (id, code) from control impl to its parent.
+void NotifyParent(CWindow::Impl* control, int code);
+
+// Geometry changes of top-level windows: moves the widget and sends WM_MOVE / WM_SIZE when the
+// position or size changed.
+void MoveTopLevel(CWindow::Impl* impl, const QRect& frame);
+// Geometry changes of child controls (parent client coordinates).
+void MoveChild(CWindow::Impl* impl, const QRect& rect);
+// Called by a top-level widget when the window system moved or resized it.
+void TopLevelGeometryReported(CWindow::Impl* impl, const QRect& frame);
+
+// The system menu of a top-level window at a screen point; the choice arrives as WM_SYSCOMMAND.
+void RunSystemMenu(CWindow::Impl* topLevel, QPoint screen);
+
+// Idle processing of modal runs: every piece of real work (input, timer ticks, posted messages)
+// arms one idle check; the innermost modal window gets WM_KICKIDLE once the queue ran dry.
+void NoteRealWork();
+void PushModalRun(CDialog* dialog);
+void PopModalRun(CDialog* dialog);
+
+// The pre-translation step, run by the application object before Qt delivers an event; true
+// when the event is consumed. IsToolkitApplication tells whether the application object runs it.
+bool PreTranslateEvent(QObject* receiver, QEvent* event);
+bool IsToolkitApplication();
+
+// Installs the pre-translation and idle machinery on the running application (idempotent).
+void InstallWindowingHooks();
+
+// Paint events of our self-drawn widgets: erase and paint messages around an open painter.
+void PaintThroughMessages(CWindow::Impl* impl, WidgetHost* host, QWidget* widget, const QRegion& region);
+
+// Mouse events of our widgets as messages: the press, release, double click or move goes to the
+// window (a top-level window first asks WM_NCHITTEST and drags on a caption hit); qtDefault is
+// the toolkit's handling, run when the message gets its default processing. Returns the value
+// for the widget's event().
+bool TranslateMouse(CWindow::Impl* impl, QWidget* widget, QMouseEvent* event, const std::function<bool()>& qtDefault);
+// Key flags of a mouse event (MK_LBUTTON ...).
+unsigned KeyFlagsOf(const QMouseEvent* event);
+
+constexpr unsigned SC_CLOSE_COMMAND = 0xF060;
