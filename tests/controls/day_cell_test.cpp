@@ -1,0 +1,112 @@
+// Day cells on a window: clicks reach the parent as one posted message per click that carries
+// the day's date, and only from day cells.
+#include <memory>
+#include <tuple>
+
+#include <gtest/gtest.h>
+
+#include "controls/day_button.h"
+#include "platform/gdi.h"
+#include "tests/controls/host.h"
+
+namespace {
+
+constexpr std::uint32_t kCellStyle = 0x5000400B;  // child, visible, notify, owner-drawn
+
+class DayCellClicks : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(host.Open()); }
+
+    void CreateCell(CDayButton& cell, int id, int x, int day)
+    {
+        ASSERT_TRUE(cell.CreateControl("BUTTON", "15", kCellStyle, Rect::FromXywh(x, 10, 30, 21), &host, id));
+        cell.SetDate(id == 1 ? 2024 : 0, id == 1 ? 5 : 0, id == 1 ? day : 0);
+    }
+    int DayClicks() const
+    {
+        int n = 0;
+        for (const auto& m : host.posted)
+            n += m.message == UM_DAYCLICK;
+        return n;
+    }
+
+    CTestHost host;
+};
+
+TEST_F(DayCellClicks, DayCellsPostOneMessagePerClickHeaderCellsNone)
+{
+    CDayButton day, header;
+    CreateCell(day, 1, 10, 15);
+    CreateCell(header, 2, 50, 0);
+
+    Click(header, 5, 5);
+    PumpEvents();
+    EXPECT_EQ(DayClicks(), 0);
+
+    Click(day, 5, 5);
+    Click(day, 6, 6);
+    PumpEvents();
+    ASSERT_EQ(DayClicks(), 2);
+    for (const auto& m : host.posted) {
+        EXPECT_EQ(m.wParam, EncodeDayRef(2024, 5, 15));
+        EXPECT_EQ(m.lParam, 0);
+    }
+}
+
+TEST_F(DayCellClicks, AClickQueuedBeforeARebuildFindsTheNewCellByItsDate)
+{
+    auto old = std::make_unique<CDayButton>();
+    CreateCell(*old, 1, 10, 15);
+    Click(*old, 5, 5);
+    old.reset();  // the month page rebuilds before the click is handled
+
+    CDayButton fresh;
+    CreateCell(fresh, 1, 10, 15);
+    PumpEvents();
+    ASSERT_EQ(DayClicks(), 1);
+    int y = 0, m = 0, d = 0, fy = 0, fm = 0, fd = 0;
+    ASSERT_TRUE(DecodeDayRef(host.posted[0].wParam, y, m, d));
+    fresh.GetDate(fy, fm, fd);
+    EXPECT_EQ(std::tie(y, m, d), std::tie(fy, fm, fd));
+}
+
+TEST_F(DayCellClicks, HoverDrawsTheTextInTheInverseOfTheDayColour)
+{
+    // The text is the only thing drawn in the text colour; a non-antialiased font keeps it exact.
+    LOGFONTA lf{};
+    GetDefaultGuiFont(lf);
+    lf.lfHeight = 16;
+    lf.lfQuality = kQualityNonAntialiased;
+    FontHandle font = CreateFontIndirect(lf);
+    CDayButton cell;
+    CreateCell(cell, 1, 10, 15);
+    cell.SetFont(font);
+    cell.m_colorDay = 0x00FF8040;
+    cell.m_colorBack = 0x00FFFFFF;
+
+    auto count = [&](Color c) {
+        PumpEvents();
+        auto image = host.Render();
+        int n = 0;
+        for (int y = 10; y < 31; ++y)
+            for (int x = 10; x < 40; ++x)
+                n += host.PixelAt(*image, x, y) == c;
+        return n;
+    };
+    const int dayAway = count(0x00FF8040);
+    EXPECT_GT(dayAway, 0);
+    EXPECT_EQ(count(0x00007FBF), 0);
+
+    SendMouse(cell, Mouse::Move, 3, 3);
+    EXPECT_GT(count(0x00007FBF), 0) << "text on the tab";
+    EXPECT_GT(count(0x00FF8040), dayAway) << "the tab";
+
+    SendMouse(cell, Mouse::Press, 3, 3);
+    const int inverseWhilePressed = count(0x00007FBF);
+    EXPECT_GT(inverseWhilePressed, count(0x00FF8040)) << "the tab turns inverse, the text keeps the day colour";
+    SendMouse(cell, Mouse::Release, 3, 3);
+    cell.DestroyWindow();
+    DeleteFontObject(font);
+}
+
+}  // namespace

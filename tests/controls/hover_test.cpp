@@ -1,0 +1,92 @@
+// Hover buttons on a real (offscreen) window: mouse tracking, the state drawn, and what is left
+// of a state once the button has left it.
+#include <gtest/gtest.h>
+
+#include "controls/hover_button.h"
+#include "platform/gdi.h"
+#include "tests/controls/host.h"
+
+namespace {
+
+class CCountingButton : public CHoverButton {
+public:
+    void MouseEntered() override
+    {
+        ++entered;
+        CHoverButton::MouseEntered();
+    }
+    void MouseLeft() override
+    {
+        ++left;
+        CHoverButton::MouseLeft();
+    }
+    int entered = 0;
+    int left = 0;
+};
+
+class HoverButton : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(host.Open());
+        ASSERT_TRUE(button.CreateControl("BUTTON", "▲", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, kRect, &host, 1021));
+    }
+    static constexpr Rect kRect{20, 20, 60, 44};
+    CTestHost host;
+    CCountingButton button;
+};
+
+TEST_F(HoverButton, ReportsEnteringOnceAndLeavingOnceAlongAPathAcrossIt)
+{
+    for (int x = 1; x < kRect.Width(); x += 4)
+        SendMouse(button, Mouse::Move, x, 10);
+    EXPECT_EQ(button.entered, 1);
+    EXPECT_EQ(button.left, 0);
+    EXPECT_TRUE(button.IsMouseInside());
+
+    SendLeave(button);
+    SendLeave(button);  // a second leave without a new entry is no news
+    EXPECT_EQ(button.left, 1);
+    EXPECT_FALSE(button.IsMouseInside());
+
+    SendMouse(button, Mouse::Move, 5, 5);
+    SendLeave(button);
+    EXPECT_EQ(button.entered, 2);
+    EXPECT_EQ(button.left, 2);
+}
+
+TEST_F(HoverButton, RaisedFrameWhileHoveredSunkenWhilePressedCaptionOnlyAfterwards)
+{
+    const Color light = GetSysColor(COLOR_BTNHIGHLIGHT), dark = GetSysColor(COLOR_BTNSHADOW);
+    auto cornerAndCentreRow = [&] {
+        PumpEvents();
+        auto image = host.Render();
+        int captionPixels = 0;
+        for (int y = kRect.top + 2; y < kRect.bottom - 2; ++y)
+            for (int x = kRect.left + 2; x < kRect.right - 2; ++x)
+                captionPixels += host.PixelAt(*image, x, y) != CTestHost::kBack;
+        return std::make_pair(host.PixelAt(*image, kRect.left, kRect.top), captionPixels);
+    };
+
+    const auto [awayCorner, awayCaption] = cornerAndCentreRow();
+    EXPECT_EQ(awayCorner, CTestHost::kBack);
+    EXPECT_GT(awayCaption, 0) << "the caption shows in every state";
+
+    SendMouse(button, Mouse::Move, 5, 5);
+    EXPECT_EQ(cornerAndCentreRow().first, light);
+
+    SendMouse(button, Mouse::Press, 5, 5);
+    EXPECT_EQ(cornerAndCentreRow().first, dark) << "pressed beats hover";
+    SendMouse(button, Mouse::Release, 5, 5);
+
+    SendLeave(button);
+    const auto [leftCorner, leftCaption] = cornerAndCentreRow();
+    EXPECT_EQ(leftCorner, CTestHost::kBack) << "the frame is gone with the hover";
+    EXPECT_EQ(leftCaption, awayCaption);
+
+    SendMouse(button, Mouse::Move, 5, 5);
+    button.EnableWindow(false);
+    EXPECT_EQ(cornerAndCentreRow().first, CTestHost::kBack) << "disabled beats hover";
+}
+
+}  // namespace
