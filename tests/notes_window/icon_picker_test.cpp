@@ -7,6 +7,10 @@
 
 namespace {
 
+// The result a test answer gives a picker that should have ended already: a missed click then
+// fails the test instead of leaving the run open for good.
+constexpr int kNotEnded = 99;
+
 // Runs a fresh picker whose modal run is handed to act once it is up; returns the run's result.
 template <typename Act>
 int RunPicker(CDlgIconView& picker, Act act)
@@ -15,7 +19,7 @@ int RunPicker(CDlgIconView& picker, Act act)
         EXPECT_EQ(r.kind, modal_test::Kind::Dialog);
         if (r.dialog)
             act(*r.dialog);
-        return -1;  // the picker ends itself (or the test fails on a run that never ends)
+        return kNotEnded;  // ends the run only if act left it open
     });
     return picker.DoModal();
 }

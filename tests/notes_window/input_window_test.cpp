@@ -13,6 +13,9 @@
 namespace {
 
 constexpr Color kWhite = 0xFFFFFF;
+// The result a test answer gives a picker that should have ended itself: a missed click then
+// fails the test instead of leaving the run open for good.
+constexpr int kNotEnded = 99;
 const std::string kComma = "@@@<<[COMMA CHAR]>>@@@";
 
 // The centre of the picker's icon in column c and row r of its grid (5-pixel margin, 32-pixel
@@ -50,7 +53,7 @@ protected:
                 PressKey(r.dialog, Key::Escape);
             else
                 EXPECT_TRUE(ClickAt(r.dialog, PickerCell(column, row)));
-            return -1;  // the picker ends itself
+            return kNotEnded;  // ends the run only if the picker did not end itself
         });
     }
     void AnswerDeleteQuestion(int answer)
@@ -166,11 +169,11 @@ TEST_F(InputWindowTest, DeletingAsksOnceAndRemovesTheNoteOnlyOnYes)
 {
     int y = 0, m = 0, d = 0;
     GetLocalNow(&y, &m, &d);
-    m_main->ShowMonths(y, m);
     for (const int answer : {IDNO, IDYES}) {
         SCOPED_TRACE(answer == IDYES ? "yes" : "no");
         const bool removed = answer == IDYES;
         m_dir->WriteDayFile(y, m, d, "today,255,1,140");
+        m_main->ShowMonths(y, m);  // the cell is built with its note
         OpenDay(y, m, d);
         m_main->refreshCount = 0;
         m_main->todayHasNote = true;

@@ -68,6 +68,18 @@ bool ShownEditText(const CWindow* edit, std::string& cp932)
     return Utf8ToCp932(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())), cp932);
 }
 
+bool AcceptsInputMethod(const CWindow* edit)
+{
+    QWidget* widget = NativeWidget(edit);
+    if (!widget)
+        return false;
+    QWidget* target = widget->focusProxy() ? widget->focusProxy() : widget;
+    // The question the desktop's input method asks before it composes into a widget.
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QCoreApplication::sendEvent(target, &query);
+    return query.value(Qt::ImEnabled).toBool();
+}
+
 void CommitInputMethodText(const CWindow* edit, const std::u16string& utf16)
 {
     QWidget* widget = NativeWidget(edit);

@@ -100,6 +100,8 @@ void PressKey(const CWindow* window, Key key);
 // The text the edit widget shows, converted to code page 932; false when it holds a character
 // that code page 932 cannot hold.
 bool ShownEditText(const CWindow* edit, std::string& cp932);
+// True when the edit's widget tells the input method that it takes composed text.
+bool AcceptsInputMethod(const CWindow* edit);
 // Sends the input method's commit of utf16 (UTF-16 code units) to the edit's widget.
 void CommitInputMethodText(const CWindow* edit, const std::u16string& utf16);
 // Runs the toolkit's queue until it is empty.
