@@ -71,7 +71,7 @@ protected:
     void TearDown() override { OverrideProgramPath(""); }
 };
 
-TEST_F(ProgramPathOverride, ModuleDirAndNameOfAWindowsStylePath)
+TEST_F(ProgramPathOverride, ModuleDirAndNameOfADriveLetterPath)
 {
     OverrideProgramPath("C:\\Tools\\calendar.exe");
     std::string out;
