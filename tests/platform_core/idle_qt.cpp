@@ -1,0 +1,99 @@
+// Idle turns of a modal run: one WM_KICKIDLE each time the queue runs dry after real work (timer
+// ticks, posted messages), never a stream of them fed by the repaints an idle turn causes.
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <string>
+
+#include "platform/controls.h"
+#include "platform/dialog.h"
+#include "support.h"
+
+namespace {
+
+constexpr std::uint32_t UM_BURST = WM_APP + 1;
+
+// Two clock-like timers that update labels, an idle handler that invalidates a control on every
+// turn (as the command-state updates do), and a timer that ends the run.
+class CIdleCounter : public CDialog {
+public:
+    CIdleCounter() : CDialog(104) {}
+    bool OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        m_clock.CreateControl("STATIC", "0", WS_CHILD | WS_VISIBLE, {0, 0, 60, 14}, this, 500);
+        m_cpu.CreateControl("STATIC", "0", WS_CHILD | WS_VISIBLE, {0, 20, 60, 34}, this, 501);
+        SetTimer(1, 500);
+        SetTimer(2, 200);
+        SetTimer(3, endAfterMs);
+        return true;
+    }
+    void OnTimer(std::uintptr_t id)
+    {
+        if (id == 3) {
+            EndDialog(IDOK);
+            return;
+        }
+        ++ticks;
+        CStatic& label = id == 1 ? m_clock : m_cpu;
+        label.SetWindowText(std::to_string(ticks));
+        label.Invalidate(true);
+        if (id == 1 && burstOnFirstTick && !burstPosted) {
+            burstPosted = true;
+            for (int i = 0; i < 50; ++i)
+                PostMessage(UM_BURST, i);
+        }
+    }
+    LResult OnKickIdle(WParam, LParam)
+    {
+        ++idleTurns;
+        m_clock.Invalidate(true);  // repaints are no work: they must not bring another turn
+        return 0;
+    }
+    LResult OnBurst(WParam w, LParam)
+    {
+        if (w == 49)
+            idleAtBurstEnd = idleTurns;
+        return 0;
+    }
+    int endAfterMs = 1050;
+    bool burstOnFirstTick = false;
+    bool burstPosted = false;
+    int ticks = 0;
+    int idleTurns = 0;
+    int idleAtBurstEnd = -1;
+    CStatic m_clock, m_cpu;
+    static const MessageEntry kEntries[];
+    static const MessageTable kMessageTable;
+    const MessageTable* GetMessageTable() const override { return &kMessageTable; }
+};
+const MessageEntry CIdleCounter::kEntries[] = {
+    msg::Timer<&CIdleCounter::OnTimer>(),
+    msg::Raw<&CIdleCounter::OnKickIdle>(WM_KICKIDLE),
+    msg::Raw<&CIdleCounter::OnBurst>(UM_BURST),
+};
+const MessageTable CIdleCounter::kMessageTable = {&CDialog::kMessageTable, kEntries, std::size(kEntries)};
+
+TEST(IdleTurns, ComeAboutOncePerTimerTickAndNeverFromRepaints)
+{
+    CIdleCounter dialog;
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    // Two ticks of the 500 ms timer and five of the 200 ms one; ticks that coincide may share
+    // a turn, and the run starts with one.
+    ASSERT_GE(dialog.ticks, 4);
+    EXPECT_GE(dialog.idleTurns, dialog.ticks / 2);
+    EXPECT_LE(dialog.idleTurns, dialog.ticks + 2);
+}
+
+TEST(IdleTurns, ABurstOfPostedMessagesGivesOneTurnAfterIt)
+{
+    CIdleCounter dialog;
+    dialog.burstOnFirstTick = true;
+    dialog.endAfterMs = 550;  // after the first 500 ms tick and its burst, before the next tick
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    ASSERT_GE(dialog.idleAtBurstEnd, 0);
+    EXPECT_EQ(dialog.idleTurns - dialog.idleAtBurstEnd, 1) << "one turn once the burst is through";
+}
+
+}  // namespace
