@@ -26,7 +26,18 @@ xsession_start() {
     fi
   done
   [ -n "${DISPLAY:-}" ] || { echo "no free X display" >&2; return 1; }
-  openbox --config-file /dev/null >"$XSESSION_DIR/openbox.log" 2>&1 &
+  # A small configuration of our own: an empty file is a syntax error that openbox reports in a
+  # window of its own, and the user's configuration must not change what the tests see. Alt+F4
+  # closes the active window by sending it the close message.
+  cat >"$XSESSION_DIR/openbox.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <keyboard>
+    <keybind key="A-F4"><action name="Close"/></keybind>
+  </keyboard>
+</openbox_config>
+XML
+  openbox --config-file "$XSESSION_DIR/openbox.xml" >"$XSESSION_DIR/openbox.log" 2>&1 &
   XSESSION_WM=$!
   for i in $(seq 1 100); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break

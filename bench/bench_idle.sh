@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Start-up time, idle processor use and peak memory of the gadget, each as a ratio against a
+# minimal Qt 6 Widgets program (bench/baseline_minimal.cpp: a frameless 266 x 316 window with a
+# 500 ms and a 200 ms timer) measured in the same run on the same private X display. The gadget is
+# measured twice: as it starts with no settings file, and with background transparency on.
+# Every figure is the median over several runs.
+#   bash bench/bench_idle.sh [BUILD_DIR]      (default: build)
+# Environment: RUNS (default 3), IDLE_SECONDS (default 30), SETTLE_SECONDS (default 2).
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-build}
+case "$build" in /*) ;; *) build="$here/$build" ;; esac
+runs=${RUNS:-3}
+idle_seconds=${IDLE_SECONDS:-30}
+settle_seconds=${SETTLE_SECONDS:-2}
+
+gadget="$build/bin/tessaly"
+baseline="$build/bench-bin/baseline_minimal"
+for exe in "$gadget" "$baseline"; do
+  [ -x "$exe" ] || { echo "missing $exe: build the targets tessaly and baseline_minimal first" >&2; exit 1; }
+done
+
+source "$here/scripts/xsession.sh"
+work=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-bench-idle.XXXXXX")
+pid=
+cleanup() {
+  if [ -n "$pid" ]; then
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  fi
+  xsession_stop
+  rm -rf "$work"
+}
+trap cleanup EXIT
+xsession_start 1280x800
+
+ticks_per_second=$(getconf CLK_TCK)
+
+# utime + stime of a process in clock ticks (the fields after the command name in parentheses).
+cpu_ticks() {
+  local stat
+  stat=$(cat "/proc/$1/stat")
+  stat=${stat##*) }
+  awk '{ print $12 + $13 }' <<<"$stat"
+}
+
+now_ns() { date +%s%N; }
+
+# measure NAME EXE [INI]: one run; appends "startup_ms idle_percent hwm_kb" to $work/NAME.
+measure() {
+  local name=$1 exe=$2 ini=${3:-} dir start mapped t0 c0 t1 c1 hwm
+  dir=$(mktemp -d "$work/run.XXXXXX")
+  cp "$exe" "$dir/"
+  [ -f "$build/bin/holiday.csv" ] && cp "$build/bin/holiday.csv" "$dir/"
+  [ -n "$ini" ] && printf '%s' "$ini" > "$dir/tessaly.ini"
+  start=$(now_ns)
+  (cd "$dir" && exec "./$(basename "$exe")") > "$dir/out.log" 2>&1 &
+  pid=$!
+  mapped=
+  for _ in $(seq 1 3000); do
+    if [ -n "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)" ]; then
+      mapped=$(now_ns)
+      break
+    fi
+    kill -0 "$pid" 2>/dev/null || break
+  done
+  [ -n "$mapped" ] || { echo "$name mapped no window" >&2; cat "$dir/out.log" >&2; exit 1; }
+  sleep "$settle_seconds"
+  c0=$(cpu_ticks "$pid"); t0=$(now_ns)
+  sleep "$idle_seconds"
+  c1=$(cpu_ticks "$pid"); t1=$(now_ns)
+  hwm=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  pid=
+  awk -v s="$start" -v m="$mapped" -v c0="$c0" -v c1="$c1" -v t0="$t0" -v t1="$t1" -v hz="$ticks_per_second" -v hwm="$hwm" \
+    'BEGIN { printf "%.1f %.3f %d\n", (m - s) / 1e6, ((c1 - c0) / hz) / ((t1 - t0) / 1e9) * 100, hwm }' >> "$work/$name"
+  rm -rf "$dir"
+}
+
+median() {  # median of column $2 of file $1
+  awk -v col="$2" '{ print $col }' "$1" | sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+echo "runs: $runs, idle window: ${idle_seconds} s after ${settle_seconds} s of settling, display $DISPLAY"
+for i in $(seq 1 "$runs"); do
+  measure baseline "$baseline"
+  measure gadget "$gadget"
+  measure transparent "$gadget" $'[DISP]\nBACKTRPRCY=1\n'
+  echo "run $i of $runs done"
+done
+
+printf '\n%-22s %12s %12s %12s\n' "" "start-up ms" "idle % core" "VmHWM kB"
+for name in baseline gadget transparent; do
+  printf '%-22s %12s %12s %12s\n' "$name (median)" "$(median "$work/$name" 1)" "$(median "$work/$name" 2)" "$(median "$work/$name" 3)"
+done
+echo
+for name in gadget transparent; do
+  awk -v n="$name" -v s="$(median "$work/$name" 1)" -v bs="$(median "$work/baseline" 1)" \
+      -v c="$(median "$work/$name" 2)" -v bc="$(median "$work/baseline" 2)" \
+      -v m="$(median "$work/$name" 3)" -v bm="$(median "$work/baseline" 3)" \
+    'BEGIN {
+       printf "%-12s start-up x%.2f of baseline, idle x%s of baseline (%.3f %% of one core), peak memory x%.2f of baseline\n",
+         n, s / bs, (bc > 0 ? sprintf("%.2f", c / bc) : "inf"), c, m / bm
+     }'
+done

@@ -1,0 +1,284 @@
+#include <array>
+#include <filesystem>
+#include <string>
+
+#include "calendar/dates.h"
+#include "controls/day_button.h"
+#include "platform/controls.h"
+#include "platform/gdi.h"
+#include "platform/popup_menu.h"
+#include "platform/std_dialogs.h"
+#include "schedule/dlg_input.h"
+#include "window_fixture.h"
+
+namespace {
+
+using TodayLineTest = MainWindowTest;
+
+void Today(int& year, int& month, int& day)
+{
+    GetLocalNow(&year, &month, &day);
+}
+
+TEST_F(TodayLineTest, NoteOfThreeDoubleByteCharactersRunsOneCharacterPerTick)
+{
+    int y = 0, m = 0, d = 0;
+    Today(y, m, d);
+    WriteNote(y, m, d, "予定表", 0x00FFFFFF, 140);
+    CDlgCalendar& w = Open();
+    CWindow& marquee = Item(CDlgCalendar::kIdTodayMarquee);
+    std::vector<std::string> shown;
+    for (int tick = 0; tick < 5; ++tick) {
+        w.SendMessage(WM_TIMER, 1);  // the first tick prepares the line for today
+        shown.push_back(marquee.GetWindowText());
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"", "予", "予定", "予定表", "予定表 "}));
+    EXPECT_TRUE(w.HasTodayNote());
+    EXPECT_EQ(BitmapResourceId(w.NoteBitmap()), 140);
+    EXPECT_EQ(ItemAs<CStatic>(CDlgCalendar::kIdNoteIcon).GetBitmap(), w.NoteBitmap());
+    // About one label width of spaces follows the note.
+    const std::string& text = w.MarqueeText();
+    ASSERT_GT(text.size(), 6u);
+    EXPECT_EQ(text.find_first_not_of(' ', 6), std::string::npos);
+}
+
+TEST_F(TodayLineTest, TwoLineNoteIsJoinedAndRemovingItShowsTheEmptyPicture)
+{
+    int y = 0, m = 0, d = 0;
+    Today(y, m, d);
+    WriteNote(y, m, d, "会議\r\n10時", 0x00FFFFFF);
+    CDlgCalendar& w = Open();
+    w.RefreshTodayInfo();
+    EXPECT_EQ(w.MarqueeText().rfind("会議 10時", 0), 0u);
+
+    DaySchedule note;
+    note.SetDate(y, m, d);
+    ASSERT_TRUE(note.Remove(GetDataDir()));
+    w.RefreshTodayInfo();
+    EXPECT_FALSE(w.HasTodayNote());
+    EXPECT_EQ(BitmapResourceId(w.NoteBitmap()), CDlgCalendar::kNoNoteBitmapId);
+    EXPECT_EQ(ItemAs<CStatic>(CDlgCalendar::kIdNoteIcon).GetBitmap(), w.NoteBitmap());
+    EXPECT_EQ(Item(CDlgCalendar::kIdTodayMarquee).GetWindowText(), "");
+    w.SendMessage(WM_TIMER, 1);
+    EXPECT_EQ(Item(CDlgCalendar::kIdTodayMarquee).GetWindowText(), "");
+}
+
+TEST_F(TodayLineTest, PlaceholdersStayUntilTheFirstTicks)
+{
+    Open();
+    EXPECT_EQ(Item(CDlgCalendar::kIdCpu).GetWindowText(), "CPU 100%");
+    const std::string placeholder = Item(CDlgCalendar::kIdClock).GetWindowText();
+    Window().SendMessage(WM_TIMER, 1);
+    EXPECT_NE(Item(CDlgCalendar::kIdClock).GetWindowText(), placeholder);
+}
+
+using DayClickTest = MainWindowTest;
+
+Message DayClick(int year, int month, int day)
+{
+    return {UM_DAYCLICK, EncodeDayRef(year, month, day), 0};
+}
+
+TEST_F(DayClickTest, OpensTheInputWindowLeftOfTheMainWindowPulledOntoTheScreen)
+{
+    CDlgCalendar& w = Open();
+    CDlgInput* input = w.InputDialog();
+    ASSERT_NE(input, nullptr);
+    ASSERT_FALSE(input->IsWindowVisible());
+    Rect inputRect;
+    input->GetWindowRect(inputRect);
+
+    // The main window sits at (0, 0): the input window overlaps it there.
+    EXPECT_TRUE(w.PreTranslateMessage(DayClick(2006, 1, 15)));
+    EXPECT_TRUE(input->IsWindowVisible());
+    int y = 0, m = 0, d = 0;
+    input->GetDay(y, m, d);
+    EXPECT_EQ((std::array<int, 3>{y, m, d}), (std::array<int, 3>{2006, 1, 15}));
+    Rect placed;
+    input->GetWindowRect(placed);
+    EXPECT_EQ(placed, Rect::FromXywh(0, 0, inputRect.Width(), inputRect.Height()));
+
+    // A second click while it is shown changes its day, not its place.
+    w.MoveWindow(400, 100, WindowRect().Width(), WindowRect().Height());
+    EXPECT_TRUE(w.PreTranslateMessage(DayClick(2006, 1, 20)));
+    input->GetDay(y, m, d);
+    EXPECT_EQ(d, 20);
+    Rect stayed;
+    input->GetWindowRect(stayed);
+    EXPECT_EQ(stayed, placed);
+
+    // Shown again from hidden, it goes against the main window's left edge.
+    input->ShowWindow(SW_HIDE);
+    const Rect main = WindowRect();
+    EXPECT_TRUE(w.PreTranslateMessage(DayClick(2006, 2, 1)));
+    Rect beside;
+    input->GetWindowRect(beside);
+    EXPECT_EQ(beside, Rect::FromXywh(main.left - inputRect.Width(), main.top, inputRect.Width(), inputRect.Height()));
+}
+
+TEST_F(DayClickTest, AReferenceThatIsNoDateIsIgnored)
+{
+    CDlgCalendar& w = Open();
+    EXPECT_TRUE(w.PreTranslateMessage({UM_DAYCLICK, 20061340, 0}));
+    EXPECT_FALSE(w.InputDialog()->IsWindowVisible());
+    EXPECT_FALSE(w.InputDialog()->HasDay());
+}
+
+TEST_F(DayClickTest, EnterShowsTheInputWindowWhereItIsAndEscDoesNothing)
+{
+    CDlgCalendar& w = Open();
+    Command(IDCANCEL);
+    EXPECT_TRUE(w.IsWindowVisible());
+    EXPECT_FALSE(w.InputDialog()->IsWindowVisible());
+    Rect before;
+    w.InputDialog()->GetWindowRect(before);
+    Command(IDOK);
+    EXPECT_TRUE(w.InputDialog()->IsWindowVisible());
+    Rect after;
+    w.InputDialog()->GetWindowRect(after);
+    EXPECT_EQ(after, before);
+}
+
+using TrayTest = MainWindowTest;
+
+TEST_F(TrayTest, RightClickMenuShowsTheFixedCheckAndGreysExitWhileAChooserIsOpen)
+{
+    CDlgCalendar& w = Open();
+    struct Seen {
+        bool fixChecked;
+        bool exitEnabled;
+    };
+    std::vector<Seen> seen;
+    auto answer = [&seen](int command) {
+        return [&seen, command](modal_test::Request& r) {
+            seen.push_back({r.menu->IsChecked(CDlgCalendar::kCmdFix), r.menu->IsEnabled(CDlgCalendar::kCmdExit)});
+            r.menuCommand = command;
+            return 0;
+        };
+    };
+    modal_test::AnswerNext(answer(CDlgCalendar::kCmdFix));
+    w.SendMessage(UM_TRAYICON, CTrayIcon::kIconId, WM_RBUTTONUP);
+    EXPECT_TRUE(w.Settings().m_fixed);
+
+    w.SetPickerOpen(true);
+    modal_test::AnswerNext(answer(CDlgCalendar::kCmdExit));  // greyed: chooses nothing
+    w.SendMessage(UM_TRAYICON, CTrayIcon::kIconId, WM_RBUTTONUP);
+    w.SetPickerOpen(false);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_FALSE(seen[0].fixChecked);
+    EXPECT_TRUE(seen[0].exitEnabled);
+    EXPECT_TRUE(seen[1].fixChecked);
+    EXPECT_FALSE(seen[1].exitEnabled);
+    EXPECT_TRUE(w.IsWindowVisible());
+    EXPECT_NE(w.InputDialog(), nullptr);
+}
+
+TEST_F(TrayTest, LeftClickBringsBackAWindowHiddenWithTheCross)
+{
+    CDlgCalendar::SetNotificationAreaProbe([] { return true; });
+    CDlgCalendar& w = Open();
+    Command(CDlgCalendar::kIdHide);
+    EXPECT_FALSE(w.IsWindowVisible());
+    w.SendMessage(UM_TRAYICON, CTrayIcon::kIconId, WM_LBUTTONDBLCLK);  // nothing of its own
+    EXPECT_FALSE(w.IsWindowVisible());
+    w.SendMessage(UM_TRAYICON, CTrayIcon::kIconId, WM_LBUTTONUP);
+    EXPECT_TRUE(w.IsWindowVisible());
+}
+
+TEST_F(TrayTest, WithoutNotificationAreaTheCrossKeepsTheWindowAndTheSystemMenuCarriesTheCommands)
+{
+    CDlgCalendar::SetNotificationAreaProbe([] { return false; });
+    CDlgCalendar& w = Open();
+    Command(CDlgCalendar::kIdHide);
+    EXPECT_TRUE(w.IsWindowVisible());
+    w.SendMessage(WM_SYSCOMMAND, CDlgCalendar::kSysCmdFix);
+    EXPECT_TRUE(w.Settings().m_fixed);
+    w.SendMessage(WM_SYSCOMMAND, CDlgCalendar::kSysCmdFix);
+    EXPECT_FALSE(w.Settings().m_fixed);
+    w.SendMessage(WM_SYSCOMMAND, CDlgCalendar::kSysCmdExit);
+    EXPECT_EQ(w.InputDialog(), nullptr);  // closed: the owned windows are gone
+}
+
+TEST_F(TrayTest, TipIsTheProgramTitleCutWithoutSplittingACharacter)
+{
+    Open();
+    EXPECT_TRUE(Window().TrayIcon().IsAdded());
+    EXPECT_STREQ(Window().TrayIcon().Data().tip, "tessaly");
+    EXPECT_EQ(Window().TrayIcon().Data().callbackMessage, UM_TRAYICON);
+    const std::string longTitle = std::string(62, 'a') + "予定";
+    EXPECT_EQ(CTrayIcon::TipText(longTitle), std::string(62, 'a'));
+    EXPECT_EQ(CTrayIcon::TipText(std::string(61, 'a') + "予定"), std::string(61, 'a') + "予");
+}
+
+using LifecycleTest = MainWindowTest;
+
+TEST_F(LifecycleTest, ClosingStopsTheTimersReleasesTheOwnedWindowsAndWritesNoSettings)
+{
+    CDlgCalendar& w = Open();
+    w.SendMessage(WM_TIMER, 1);
+    w.SendMessage(WM_CLOSE);
+    EXPECT_EQ(w.InputDialog(), nullptr);
+    EXPECT_EQ(w.NoteBitmap(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(Path("tessaly.ini")));
+    w.SendMessage(WM_DESTROY);  // after a close, destroying again is harmless
+}
+
+TEST_F(LifecycleTest, SavingStoresThePositionAndTheLiveRecord)
+{
+    CDlgCalendar& w = Open();
+    w.MoveWindow(120, 80, WindowRect().Width(), WindowRect().Height());
+    Command(CDlgCalendar::kIdZoomRight);
+    w.SaveSettingsWithPosition();
+    AppSettings stored;
+    stored.Load();
+    EXPECT_EQ(stored.m_x, WindowRect().left);
+    EXPECT_EQ(stored.m_y, WindowRect().top);
+    EXPECT_FALSE(stored.m_zoomRight);
+}
+
+// Counts the idle turns of the real modal loop while the two timers run.
+class IdleCountingCalendar : public CDlgCalendar {
+public:
+    static constexpr std::uintptr_t kStopTimer = 99;
+    int m_idleTurns = 0;
+
+    static const MessageEntry kEntries[];
+    static const MessageTable kMessageTable;
+    const MessageTable* GetMessageTable() const override { return &kMessageTable; }
+
+    LResult OnIdle(WParam wParam, LParam lParam)
+    {
+        ++m_idleTurns;
+        return OnKickIdle(wParam, lParam);
+    }
+    void OnTimerSeen(std::uintptr_t id)
+    {
+        if (id != kStopTimer) {
+            OnTimer(id);
+            return;
+        }
+        KillTimer(kStopTimer);
+        SendMessage(WM_CLOSE);
+    }
+};
+const MessageEntry IdleCountingCalendar::kEntries[] = {
+    msg::Raw<&IdleCountingCalendar::OnIdle>(WM_KICKIDLE),
+    msg::Timer<&IdleCountingCalendar::OnTimerSeen>(),
+};
+const MessageTable IdleCountingCalendar::kMessageTable = {&CDlgCalendar::kMessageTable, kEntries, std::size(kEntries)};
+
+TEST_F(LifecycleTest, IdleTurnsStayBoundedWhileTheTimersRun)
+{
+    IdleCountingCalendar w;
+    modal_test::AnswerNext([](modal_test::Request& r) {
+        r.dialog->SetTimer(IdleCountingCalendar::kStopTimer, 2000);
+        return -1;
+    });
+    EXPECT_EQ(w.DoModal(), 0);
+    // Seven ticks a second give a few idle turns each; a loop that fed itself would give thousands.
+    EXPECT_GT(w.m_idleTurns, 0);
+    EXPECT_LT(w.m_idleTurns, 80);
+    EXPECT_EQ(w.InputDialog(), nullptr);
+}
+
+}  // namespace

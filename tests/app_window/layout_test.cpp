@@ -1,0 +1,225 @@
+#include <string>
+
+#include "app/layout_math.h"
+#include "controls/font_label.h"
+#include "controls/panel_static.h"
+#include "window_fixture.h"
+
+namespace {
+
+struct CutCase {
+    const char* name;
+    const char* size;
+    bool top, bottom, right;
+};
+
+class ZoomCutTest : public MainWindowTest, public testing::WithParamInterface<CutCase> {};
+
+TEST_P(ZoomCutTest, WindowEndsAtTheCutMarksOfItsScale)
+{
+    const CutCase& c = GetParam();
+    WriteSettings(std::string("[DISP]\nSIZE=") + c.size + "\nZOOMTOP=" + (c.top ? "1" : "0") +
+                  "\nZOOMBTM=" + (c.bottom ? "1" : "0") + "\nZOOMRIGHT=" + (c.right ? "1" : "0") + "\n");
+    CDlgCalendar& w = Open();
+    const double scale = w.Settings().m_size;
+    const Rect window = WindowRect();
+    const Rect base = w.BaseRect();
+
+    int bottom = window.top + TruncToInt(base.Height() * scale);
+    if (!c.top)
+        bottom = ScreenRect(CDlgCalendar::kIdCutTop).top;
+    else if (!c.bottom)
+        bottom = ScreenRect(CDlgCalendar::kIdCutBottom).top;
+    const int right = c.right ? window.left + TruncToInt(base.Width() * scale) : ScreenRect(CDlgCalendar::kIdCutRight).left;
+    EXPECT_EQ(window.bottom, bottom);
+    EXPECT_EQ(window.right, right);
+    if (!c.top)  // only the top area is left: the first month's title lies below the window
+        EXPECT_GE(ScreenRect(CDlgCalendar::kIdLeftTitle).top, window.bottom);
+}
+
+const CutCase kCutCases[] = {
+    {"FullWindow", "1.0", true, true, true},
+    {"TopAreaOnly", "1.0", false, true, true},
+    {"TopAreaOnlyWhateverTheBottomFlag", "1.4", false, false, true},
+    {"WithoutBottomStrip", "1.4", true, false, true},
+    {"OneMonth", "1.0", true, true, false},
+    {"TopAreaOfOneMonthAtDoubleSize", "2.0", false, true, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Flags, ZoomCutTest, testing::ValuesIn(kCutCases),
+                         [](const testing::TestParamInfo<CutCase>& info) { return info.param.name; });
+
+using LayoutTest = MainWindowTest;
+
+TEST_F(LayoutTest, ZoomButtonsToggleTheCutsBackAndForth)
+{
+    CDlgCalendar& w = Open();
+    const Rect full = WindowRect();
+    Command(CDlgCalendar::kIdZoomTop);
+    EXPECT_FALSE(w.Settings().m_zoomTop);
+    EXPECT_EQ(WindowRect().bottom, ScreenRect(CDlgCalendar::kIdCutTop).top);
+    Command(CDlgCalendar::kIdZoomTop);
+    Command(CDlgCalendar::kIdZoomRight);
+    EXPECT_EQ(WindowRect().right, ScreenRect(CDlgCalendar::kIdCutRight).left);
+    EXPECT_EQ(WindowRect().bottom, full.bottom);
+    Command(CDlgCalendar::kIdZoomRight);
+    EXPECT_EQ(WindowRect(), full);
+}
+
+TEST_F(LayoutTest, StoredDoubleSizeGivesTwentyFourPixelFontsAndTwiceTheTemplate)
+{
+    WriteSettings("[DISP]\nSIZE=2.0\n");
+    CDlgCalendar& w = Open();
+    EXPECT_EQ(WindowRect().Width(), 2 * w.BaseRect().Width());
+    EXPECT_EQ(WindowRect().Height(), 2 * w.BaseRect().Height());
+    for (int id : {CDlgCalendar::kIdClock, CDlgCalendar::kIdCpu, CDlgCalendar::kIdTodayCaption,
+                   CDlgCalendar::kIdTodayMarquee, CDlgCalendar::kIdLeftTitle, CDlgCalendar::kIdRightTitle})
+        EXPECT_EQ(ItemAs<CFontLabel>(id).LogFont().lfHeight, 24) << id;
+    EXPECT_EQ(w.Settings().m_fontMonth.m_logFont.lfHeight, 24);
+    EXPECT_EQ(w.Settings().m_fontMonthOperator.m_logFont.lfHeight, 24);
+}
+
+TEST_F(LayoutTest, SizeButtonsStepToTheLimitsAndDisableThere)
+{
+    CDlgCalendar& w = Open();
+    const Rect base = w.BaseRect();
+    const std::vector<int> heights{14, 16, 19, 21, 23};
+    for (int step = 0; step < 5; ++step) {
+        Command(CDlgCalendar::kIdSizeUp);
+        EXPECT_EQ(ItemAs<CFontLabel>(CDlgCalendar::kIdClock).LogFont().lfHeight, heights[step]);
+        EXPECT_EQ(ItemAs<CFontLabel>(CDlgCalendar::kIdLeftTitle).LogFont().lfHeight, heights[step]);
+    }
+    EXPECT_EQ(w.Settings().m_size, 1.9999999999999998);
+    Idle();
+    EXPECT_FALSE(Item(CDlgCalendar::kIdSizeUp).IsWindowEnabled());
+    EXPECT_TRUE(Item(CDlgCalendar::kIdSizeDown).IsWindowEnabled());
+    Command(CDlgCalendar::kIdSizeUp);  // refused at the limit
+    EXPECT_EQ(w.Settings().m_size, 1.9999999999999998);
+
+    for (int step = 0; step < 5; ++step)
+        Command(CDlgCalendar::kIdSizeDown);
+    EXPECT_NEAR(w.Settings().m_size, 1.0, 1e-9);
+    Idle();
+    EXPECT_FALSE(Item(CDlgCalendar::kIdSizeDown).IsWindowEnabled());
+    EXPECT_TRUE(Item(CDlgCalendar::kIdSizeUp).IsWindowEnabled());
+    // Every layout starts from the scale-1.0 rectangles, so going up and down leaves no drift.
+    EXPECT_EQ(WindowRect().Width(), base.Width());
+    EXPECT_EQ(WindowRect().Height(), base.Height());
+}
+
+TEST_F(LayoutTest, ProcessorBarSitsUnderItsLabelAtEverySize)
+{
+    CDlgCalendar& w = Open();
+    const int barHeight = ScreenRect(CDlgCalendar::kIdCpuBar).Height();
+    ASSERT_GT(barHeight, 0);
+    for (int step = 0; step <= 5; ++step) {
+        const Rect label = ScreenRect(CDlgCalendar::kIdCpu);
+        const Rect bar = ScreenRect(CDlgCalendar::kIdCpuBar);
+        EXPECT_EQ(bar, (Rect{label.left, label.bottom, label.right, label.bottom + barHeight})) << w.Settings().m_size;
+        Command(CDlgCalendar::kIdSizeUp);
+    }
+}
+
+TEST_F(LayoutTest, ProcessorTickShowsTheTruncatedSampleAndFillsTheBar)
+{
+    Open();
+    Window().SendMessage(WM_TIMER, 2);
+    const std::string text = Item(CDlgCalendar::kIdCpu).GetWindowText();
+    ASSERT_EQ(text.rfind("CPU ", 0), 0u) << text;
+    EXPECT_EQ(text.substr(text.size() - 2), "％");
+    const int shown = std::atoi(text.c_str() + 4);
+    EXPECT_EQ(ItemAs<CPanelStatic>(CDlgCalendar::kIdCpuBar).Value(), shown);
+}
+
+struct FixedCase {
+    const char* name;
+    bool notificationArea;
+    bool windowEnabled;
+};
+
+class FixedTest : public MainWindowTest, public testing::WithParamInterface<FixedCase> {};
+
+TEST_P(FixedTest, HidesTheNineButtonsAndTakesNoInputWhileTheTrayCanUndoIt)
+{
+    const FixedCase& c = GetParam();
+    CDlgCalendar::SetNotificationAreaProbe(c.notificationArea ? +[] { return true; } : +[] { return false; });
+    WriteSettings("[DISP]\nFIX=1\n");
+    CDlgCalendar& w = Open();
+    const int hidden[] = {1004, 1014, 1027, 1007, 1008, 1009, 1010, 1011, 1012};
+    const int kept[] = {1016, 1018, 1021, 1023, 1030};
+    for (int id : hidden)
+        EXPECT_FALSE(Item(id).IsWindowVisible()) << id;
+    for (int id : kept)
+        EXPECT_TRUE(Item(id).IsWindowVisible()) << id;
+    EXPECT_EQ(w.IsWindowEnabled(), c.windowEnabled);
+
+    Command(CDlgCalendar::kCmdFix);
+    EXPECT_FALSE(w.Settings().m_fixed);
+    EXPECT_TRUE(w.IsWindowEnabled());
+    for (int id : hidden)
+        EXPECT_TRUE(Item(id).IsWindowVisible()) << id;
+}
+
+const FixedCase kFixedCases[] = {
+    {"WithNotificationArea", true, false},
+    {"WithoutNotificationAreaStaysReachable", false, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Desktops, FixedTest, testing::ValuesIn(kFixedCases),
+                         [](const testing::TestParamInfo<FixedCase>& info) { return info.param.name; });
+
+TEST_F(LayoutTest, EveryToolHasItsText)
+{
+    const struct {
+        int id;
+        const char* text;
+    } tools[] = {
+        {1016, "常に前面に表示"},
+        {1018, "背景を透過"},
+        {1021, "サイズを大きくします"},
+        {1023, "サイズを小さくします"},
+        {1027, "表示する月の数を変更"},
+        {1004, "表示する領域の変更"},
+        {1014, "表示する領域の変更"},
+        {1007, "カレンダー表示を本日の日付の月に移動します"},
+        {1010, "カレンダー表示を一月先に移動します"},
+        {1011, "カレンダー表示を一年先に移動します"},
+        {1008, "カレンダー表示を一年前に移動します"},
+        {1009, "カレンダー表示を一月前に移動します"},
+        {1012, "一時的に表示を隠します"},
+        {1030, "全体の透過率を変更"},
+    };
+    CDlgCalendar& w = Open();
+    for (const auto& tool : tools)
+        EXPECT_EQ(w.ToolTip().ToolText(&Item(tool.id)), tool.text) << tool.id;
+    Command(CDlgCalendar::kIdSizeUp);  // the tooltip control is made again with every layout
+    EXPECT_EQ(w.ToolTip().ToolText(&Item(1004)), "表示する領域の変更");
+}
+
+TEST_F(LayoutTest, BackgroundTransparencyTurnsTheFontsToTwoColoursAndDisablesTheSlider)
+{
+    CDlgCalendar& w = Open();
+    Idle();
+    EXPECT_TRUE(Item(CDlgCalendar::kIdAlpha).IsWindowEnabled());
+    const std::uint8_t operatorQuality = w.Settings().m_fontMonthOperator.m_logFont.lfQuality;
+    Command(CDlgCalendar::kIdBackTransparent);
+    Idle();
+    EXPECT_TRUE(w.Settings().m_backTransparent);
+    EXPECT_FALSE(Item(CDlgCalendar::kIdAlpha).IsWindowEnabled());
+    for (int id : {1000, 1001, 1002, 1003, 1006, 1029})
+        EXPECT_EQ(ItemAs<CFontLabel>(id).LogFont().lfQuality, kQualityNonAntialiased) << id;
+    EXPECT_EQ(w.Settings().m_fontMonth.m_logFont.lfQuality, kQualityNonAntialiased);
+    EXPECT_EQ(w.Settings().m_fontMonthOperator.m_logFont.lfQuality, operatorQuality);
+    Command(CDlgCalendar::kIdBackTransparent);
+    EXPECT_EQ(ItemAs<CFontLabel>(1000).LogFont().lfQuality, kQualityClearType);
+}
+
+TEST_F(LayoutTest, StoredPositionOffScreenIsPulledOntoTheEdge)
+{
+    WriteSettings("[DISP]\nX=-500\nY=-30\n");
+    Open();
+    EXPECT_EQ(WindowRect().left, 0);
+    EXPECT_EQ(WindowRect().top, 0);
+}
+
+}  // namespace

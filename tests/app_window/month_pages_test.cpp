@@ -1,0 +1,158 @@
+#include <string>
+
+#include "calendar/dates.h"
+#include "calendar/user_message.h"
+#include "controls/day_button.h"
+#include "controls/font_label.h"
+#include "platform/std_dialogs.h"
+#include "window_fixture.h"
+
+namespace {
+
+using MonthPagesTest = MainWindowTest;
+
+struct DayColourCase {
+    int day;
+    Color AppSettings::*colour;
+    const char* holiday;  // tooltip text, empty for none
+};
+
+TEST_F(MonthPagesTest, HolidaysTakeTheHolidayColourAndTooltipAlsoOnASunday)
+{
+    CDlgCalendar& w = Open();
+    NavigateTo(2006, 1);
+    const AppSettings& s = w.Settings();
+    const DayColourCase cases[] = {
+        {1, &AppSettings::m_colorHoliday, "元日"},  // a Sunday
+        {7, &AppSettings::m_colorSaturday, ""},
+        {8, &AppSettings::m_colorSunday, ""},
+        {9, &AppSettings::m_colorHoliday, "成人の日"},  // second Monday
+        {10, &AppSettings::m_colorWeekday, ""},
+    };
+    for (const DayColourCase& c : cases) {
+        CDayButton* cell = w.FindDayCell(2006, 1, c.day);
+        ASSERT_NE(cell, nullptr) << c.day;
+        EXPECT_EQ(cell->m_colorDay, s.*c.colour) << c.day;
+        EXPECT_EQ(cell->m_colorBack, s.m_colorBack);
+        EXPECT_EQ(w.ToolTip().ToolText(cell), c.holiday) << c.day;
+    }
+    // The header row keeps the weekday colours.
+    const auto& header = w.LeftPage().Cells();
+    ASSERT_GE(header.size(), 7u);
+    EXPECT_EQ(header[0]->m_colorDay, s.m_colorSunday);
+    EXPECT_EQ(header[6]->m_colorDay, s.m_colorSaturday);
+    EXPECT_EQ(header[3]->m_colorDay, s.m_colorWeekday);
+    EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(MonthPagesTest, DayFilesOfShownDaysGiveNoteMarksInTheirColour)
+{
+    WriteNote(2006, 1, 15, "会議", 0x00123456);
+    WriteNote(2006, 2, 3, "誕生日", 0x000000FF);
+    CDlgCalendar& w = Open();
+    NavigateTo(2006, 1);
+    CDayButton* noted = w.FindDayCell(2006, 1, 15);
+    ASSERT_NE(noted, nullptr);
+    EXPECT_TRUE(noted->HasNote());
+    EXPECT_EQ(noted->NoteColor(), 0x00123456u);
+    EXPECT_FALSE(w.FindDayCell(2006, 1, 16)->HasNote());
+    // The second page shows the month after and finds its notes too.
+    CDayButton* right = w.FindDayCell(2006, 2, 3);
+    ASSERT_NE(right, nullptr);
+    EXPECT_TRUE(right->HasNote());
+    EXPECT_EQ(right->NoteColor(), 0x000000FFu);
+    EXPECT_EQ(w.FindDayCell(2006, 3, 1), nullptr);
+}
+
+TEST_F(MonthPagesTest, PagesHoldTheHeaderAndOneCellPerDayAfterEveryRebuild)
+{
+    CDlgCalendar& w = Open();
+    NavigateTo(2008, 2);
+    EXPECT_EQ(w.LeftPage().Cells().size(), 7u + 29u);
+    EXPECT_EQ(w.RightPage().Cells().size(), 7u + 31u);
+    Command(CDlgCalendar::kIdSizeUp);
+    EXPECT_EQ(w.LeftPage().Cells().size(), 7u + 29u);
+    // Cells lie over the page area at the page's scale: day 1 of February 2008 is a Friday.
+    Rect area, cell;
+    Item(CDlgCalendar::kIdLeftArea).GetWindowRect(area);
+    w.FindDayCell(2008, 2, 1)->GetWindowRect(cell);
+    EXPECT_GE(cell.left, area.left);
+    EXPECT_EQ(w.LeftPage().Cells()[5]->GetDlgCtrlID(), CMonthPage::kHeaderCellId);
+    EXPECT_EQ(w.FindDayCell(2008, 2, 1)->GetDlgCtrlID(), CMonthPage::kDayCellId);
+    Rect header;
+    w.LeftPage().Cells()[5]->GetWindowRect(header);
+    EXPECT_EQ(cell.left, header.left);
+    EXPECT_EQ(cell.top, header.bottom);
+}
+
+struct NavigationCase {
+    const char* name;
+    int fromYear, fromMonth, command;
+    int year, month, nextYear, nextMonth;
+    const char* leftTitle;
+    const char* rightTitle;
+};
+
+class NavigationTest : public MainWindowTest, public testing::WithParamInterface<NavigationCase> {};
+
+TEST_P(NavigationTest, MovesBothPagesAndTheirTitles)
+{
+    const NavigationCase& c = GetParam();
+    CDlgCalendar& w = Open();
+    NavigateTo(c.fromYear, c.fromMonth);
+    Command(c.command);
+    EXPECT_EQ(w.LeftPage().Year(), c.year);
+    EXPECT_EQ(w.LeftPage().Month(), c.month);
+    EXPECT_EQ(w.RightPage().Year(), c.nextYear);
+    EXPECT_EQ(w.RightPage().Month(), c.nextMonth);
+    EXPECT_EQ(Item(CDlgCalendar::kIdLeftTitle).GetWindowText(), c.leftTitle);
+    EXPECT_EQ(Item(CDlgCalendar::kIdRightTitle).GetWindowText(), c.rightTitle);
+}
+
+const NavigationCase kNavigationCases[] = {
+    {"MonthBackFromJanuary", 2006, 1, CDlgCalendar::kIdMonthBack, 2005, 12, 2006, 1, "2005年 12月", "2006年 1月"},
+    {"YearOnFromDecember", 2006, 12, CDlgCalendar::kIdYearOn, 2007, 12, 2008, 1, "2007年 12月", "2008年 1月"},
+    {"MonthOnFromDecember", 2006, 12, CDlgCalendar::kIdMonthOn, 2007, 1, 2007, 2, "2007年 1月", "2007年 2月"},
+    {"YearBack", 2006, 2, CDlgCalendar::kIdYearBack, 2005, 2, 2005, 3, "2005年 2月", "2005年 3月"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Buttons, NavigationTest, testing::ValuesIn(kNavigationCases),
+                         [](const testing::TestParamInfo<NavigationCase>& info) { return info.param.name; });
+
+TEST_F(MonthPagesTest, TodayReturnsToTheCurrentMonth)
+{
+    CDlgCalendar& w = Open();
+    int year = 0, month = 0;
+    GetLocalNow(&year, &month);
+    NavigateTo(2006, 7);
+    Command(CDlgCalendar::kIdToday);
+    EXPECT_EQ(w.ShownYear(), year);
+    EXPECT_EQ(w.ShownMonth(), month);
+}
+
+TEST_F(MonthPagesTest, MissingHolidayListIsReportedOncePerPageBuildThroughTheModalHook)
+{
+    RemoveHolidays();
+    SetUserMessageSink({});  // the real message box, answered by the test hook
+    modal_test::ResetRunsSeen();
+    std::vector<std::string> texts;
+    for (int i = 0; i < 12; ++i) {
+        modal_test::AnswerNext([&texts](modal_test::Request& r) {
+            texts.push_back(r.textCp932);
+            return IDOK;
+        });
+    }
+    CDlgCalendar& w = Open();
+    const int shownAtStart = modal_test::RunsSeen(modal_test::Kind::MessageBox);
+    modal_test::ClearAnswers();
+    // Opening builds both pages three times: when they are set up, in the layout and for the months.
+    EXPECT_EQ(shownAtStart, 6);
+    ASSERT_EQ(texts.size(), 6u);
+    EXPECT_EQ(texts[0], "休日定義ファイル[" + Path("holiday.csv") + "]が存在しません。");
+    // The pages are built all the same, without holiday colours.
+    int year = 0, month = 0;
+    GetLocalNow(&year, &month);
+    EXPECT_EQ(w.LeftPage().Cells().size(), 7u + static_cast<unsigned>(DaysInMonth(year, month)));
+}
+
+}  // namespace
