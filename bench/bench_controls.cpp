@@ -173,6 +173,7 @@ BENCHMARK(BM_FillPlainRectangles)->Repetitions(15)->ReportAggregatesOnly(true);
 // Keeps the medians and prints the ratios of the controls against both baselines.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "controls/color_label.h"
 #include "controls/window_style.h"
 #include "platform/controls.h"
 #include "platform/gdi.h"
@@ -47,6 +48,8 @@ TEST(DlgBase, ColourKeyAndOpacityReplaceEachOther)
     EXPECT_EQ(host.Alpha(), 100) << "the key is not stored and leaves the opacity setting alone";
     host.SetAlpha(180);
     EXPECT_EQ(AppliedTo(host).flags, LWA_ALPHA);
+    host.SetLayered(false);
+    EXPECT_EQ(AppliedTo(host).flags, 0u) << "a window that stops being layered is opaque again";
 }
 
 TEST(DlgBase, AWindowThatIsNotLayeredStaysOpaque)
@@ -118,16 +121,20 @@ TEST(DlgBase, StoredSwitchesComeBackWhenTheWindowIsCreated)
     EXPECT_FALSE(host.IsTopMostBand());
 }
 
-TEST(DlgBase, BackgroundRepaintsInTheNewColourWithOneBrush)
+TEST(DlgBase, BackgroundRepaintsInTheNewColourWithOneBrushAndLabelsKeepTheirs)
 {
     CTestHost host;
     ASSERT_TRUE(host.Open());
+    CColorLabel swatch;
+    ASSERT_TRUE(swatch.CreateControl("STATIC", "", WS_CHILD | WS_VISIBLE, {10, 10, 30, 30}, &host, 1039));
+    swatch.SetBackColor(0x0000FF00);
     const int brushes = CBrush::LiveCount();
     host.SetBackColor(0x00336699);
     EXPECT_EQ(CBrush::LiveCount(), brushes);
     PumpEvents();
     auto image = host.Render();
     EXPECT_EQ(host.PixelAt(*image, 100, 60), Color{0x00336699});
+    EXPECT_EQ(host.PixelAt(*image, 20, 20), Color{0x0000FF00});
 }
 
 TEST(DlgBase, TheBackgroundAnswersAsCaption)

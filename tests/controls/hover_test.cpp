@@ -58,7 +58,7 @@ TEST_F(HoverButton, ReportsEnteringOnceAndLeavingOnceAlongAPathAcrossIt)
 TEST_F(HoverButton, RaisedFrameWhileHoveredSunkenWhilePressedCaptionOnlyAfterwards)
 {
     const Color light = GetSysColor(COLOR_BTNHIGHLIGHT), dark = GetSysColor(COLOR_BTNSHADOW);
-    auto cornerAndCentreRow = [&] {
+    auto cornerAndCaption = [&] {
         PumpEvents();
         auto image = host.Render();
         int captionPixels = 0;
@@ -68,25 +68,25 @@ TEST_F(HoverButton, RaisedFrameWhileHoveredSunkenWhilePressedCaptionOnlyAfterwar
         return std::make_pair(host.PixelAt(*image, kRect.left, kRect.top), captionPixels);
     };
 
-    const auto [awayCorner, awayCaption] = cornerAndCentreRow();
+    const auto [awayCorner, awayCaption] = cornerAndCaption();
     EXPECT_EQ(awayCorner, CTestHost::kBack);
     EXPECT_GT(awayCaption, 0) << "the caption shows in every state";
 
     SendMouse(button, Mouse::Move, 5, 5);
-    EXPECT_EQ(cornerAndCentreRow().first, light);
+    EXPECT_EQ(cornerAndCaption().first, light);
 
     SendMouse(button, Mouse::Press, 5, 5);
-    EXPECT_EQ(cornerAndCentreRow().first, dark) << "pressed beats hover";
+    EXPECT_EQ(cornerAndCaption().first, dark) << "pressed beats hover";
     SendMouse(button, Mouse::Release, 5, 5);
 
     SendLeave(button);
-    const auto [leftCorner, leftCaption] = cornerAndCentreRow();
+    const auto [leftCorner, leftCaption] = cornerAndCaption();
     EXPECT_EQ(leftCorner, CTestHost::kBack) << "the frame is gone with the hover";
     EXPECT_EQ(leftCaption, awayCaption);
 
     SendMouse(button, Mouse::Move, 5, 5);
     button.EnableWindow(false);
-    EXPECT_EQ(cornerAndCentreRow().first, CTestHost::kBack) << "disabled beats hover";
+    EXPECT_EQ(cornerAndCaption().first, CTestHost::kBack) << "disabled beats hover";
 }
 
 }  // namespace
