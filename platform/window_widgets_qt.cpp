@@ -250,7 +250,12 @@ bool DialogWidget::event(QEvent* event)
 
 // ---- StaticWidget -------------------------------------------------------------------------
 
-StaticWidget::StaticWidget(CWindow::Impl* impl, QWidget* parent) : QWidget(parent) { RegisterWidget(this, impl); }
+// Mouse moves come without a button pressed too, as the message model has them.
+StaticWidget::StaticWidget(CWindow::Impl* impl, QWidget* parent) : QWidget(parent)
+{
+    RegisterWidget(this, impl);
+    setMouseTracking(true);
+}
 
 StaticWidget::~StaticWidget() { UnregisterWidget(this); }
 
@@ -379,6 +384,7 @@ bool StaticWidget::event(QEvent* event)
 ButtonWidget::ButtonWidget(CWindow::Impl* impl, QWidget* parent) : QAbstractButton(parent)
 {
     RegisterWidget(this, impl);
+    setMouseTracking(true);
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (CWindow::Impl* self = ImplOfWidget(this))
             NotifyParent(self, BN_CLICKED);

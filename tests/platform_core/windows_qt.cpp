@@ -1,0 +1,170 @@
+// Modal runs nest and keep timers and posted messages flowing; modeless windows stay with their
+// owner without a taskbar entry and are not disabled with it; a close request is the window's
+// to answer; a window may be destroyed from inside its own handlers.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QWindow>
+
+#include <iterator>
+
+#include "platform/controls.h"
+#include "platform/dialog.h"
+#include "platform/std_dialogs.h"
+#include "platform/x11_window.h"
+#include "support.h"
+
+namespace {
+
+constexpr std::uint32_t UM_PING = WM_APP + 9;
+
+class COuter : public CDialog {
+public:
+    COuter() : CDialog(104) {}
+    bool OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        SetTimer(1, 20);
+        return true;
+    }
+    void OnTimer(std::uintptr_t id)
+    {
+        if (id != 1)
+            return;
+        ++ticks;
+        if (inner.InModalRun())
+            ++ticksDuringInner;
+        if (ticks == 2) {
+            KillTimer(1);
+            SetTimer(1, 20);  // timers go on while the inner run below blocks this handler
+            PostMessage(UM_PING);
+            innerResult = inner.DoModal();
+            EndDialog(3);
+        }
+    }
+    LResult OnPing(WParam, LParam)
+    {
+        pingDuringInner = inner.InModalRun();
+        return 0;
+    }
+    class CInner : public CDialog {
+    public:
+        CInner() : CDialog(104) {}
+        bool OnInitDialog() override
+        {
+            CDialog::OnInitDialog();
+            SetTimer(7, 150);
+            return true;
+        }
+        void OnTimer(std::uintptr_t) { EndDialog(42); }
+        static const MessageEntry kEntries[];
+        static const MessageTable kMessageTable;
+        const MessageTable* GetMessageTable() const override { return &kMessageTable; }
+    } inner;
+    int ticks = 0, ticksDuringInner = 0, innerResult = 0;
+    bool pingDuringInner = false;
+    static const MessageEntry kEntries[];
+    static const MessageTable kMessageTable;
+    const MessageTable* GetMessageTable() const override { return &kMessageTable; }
+};
+const MessageEntry COuter::kEntries[] = {
+    msg::Timer<&COuter::OnTimer>(),
+    msg::Raw<&COuter::OnPing>(UM_PING),
+};
+const MessageTable COuter::kMessageTable = {&CDialog::kMessageTable, kEntries, std::size(kEntries)};
+const MessageEntry COuter::CInner::kEntries[] = {msg::Timer<&COuter::CInner::OnTimer>()};
+const MessageTable COuter::CInner::kMessageTable = {&CDialog::kMessageTable, kEntries, std::size(kEntries)};
+
+TEST(ModalRuns, NestAndKeepTimersAndPostedMessagesFlowing)
+{
+    COuter outer;
+    EXPECT_EQ(outer.DoModal(), 3);
+    EXPECT_EQ(outer.innerResult, 42);
+    EXPECT_GE(outer.ticksDuringInner, 3);
+    EXPECT_TRUE(outer.pingDuringInner);
+}
+
+TEST(ModalRuns, ATestAnswerEndsTheRunWithItsResult)
+{
+    CDialog about(100);
+    modal_test::AnswerNext([](modal_test::Request& request) {
+        EXPECT_EQ(request.kind, modal_test::Kind::Dialog);
+        EXPECT_TRUE(request.dialog->IsWindowVisible());
+        return IDOK;
+    });
+    EXPECT_EQ(about.DoModal(), IDOK);
+}
+
+TEST(OwnedWindows, StayWithTheirOwnerWithoutTaskbarEntryAndAreNotDisabledWithIt)
+{
+    CDialog owner(102);
+    ASSERT_TRUE(owner.Create());
+    CDialog owned(103, &owner);
+    ASSERT_TRUE(owned.Create());
+    EXPECT_FALSE(owned.IsWindowVisible()) << "the template says hidden";
+    EXPECT_EQ(owned.GetParent(), &owner);
+    EXPECT_EQ(NativeWidget(&owned)->windowHandle()->transientParent(), NativeWidget(&owner)->windowHandle());
+    EXPECT_TRUE(X11SkipsTaskbar(NativeWidget(&owned)));
+    EXPECT_FALSE(X11SkipsTaskbar(NativeWidget(&owner))) << "the main window's template asks for an entry";
+
+    owner.EnableWindow(false);
+    EXPECT_TRUE(owned.IsWindowEnabled());
+    EXPECT_TRUE(NativeWidget(&owned)->isEnabled());
+
+    // A tool window loses its entry; every write of the style word counts.
+    const int writes = owner.GetWindowLongWrites();
+    owner.SetWindowLong(GWL_EXSTYLE, (owner.GetWindowLong(GWL_EXSTYLE) & ~WS_EX_APPWINDOW) | WS_EX_TOOLWINDOW);
+    EXPECT_TRUE(X11SkipsTaskbar(NativeWidget(&owner)));
+    EXPECT_EQ(owner.GetWindowLongWrites(), writes + 1);
+
+    owner.DestroyWindow();
+    EXPECT_FALSE(owned.IsWindow()) << "owned windows go with their owner";
+}
+
+TEST(OwnedWindows, ACloseRequestIsTheWindowsToAnswer)
+{
+    CDialog input(103);
+    ASSERT_TRUE(input.Create());
+    input.ShowWindow(SW_SHOW);
+    QCloseEvent close;
+    QCoreApplication::sendEvent(NativeWidget(&input), &close);
+    // A dialog answers it as Esc: cancel, which hides a modeless window.
+    EXPECT_TRUE(input.IsWindow());
+    EXPECT_FALSE(input.IsWindowVisible());
+}
+
+// A button whose click destroys itself, then its whole window.
+class CSelfDestroying : public CDialog {
+public:
+    CSelfDestroying() : CDialog(104) {}
+    void OnFirst() { m_first.DestroyWindow(); }
+    void OnSecond() { DestroyWindow(); }
+    CButton m_first, m_second;
+    static const MessageEntry kEntries[];
+    static const MessageTable kMessageTable;
+    const MessageTable* GetMessageTable() const override { return &kMessageTable; }
+};
+const MessageEntry CSelfDestroying::kEntries[] = {
+    msg::Command<&CSelfDestroying::OnFirst>(801),
+    msg::Command<&CSelfDestroying::OnSecond>(802),
+};
+const MessageTable CSelfDestroying::kMessageTable = {&CDialog::kMessageTable, kEntries, std::size(kEntries)};
+
+TEST(Destruction, AWindowMayBeDestroyedFromItsOwnHandlers)
+{
+    CSelfDestroying window;
+    ASSERT_TRUE(window.Create());
+    ASSERT_TRUE(window.m_first.CreateControl("BUTTON", "1", WS_CHILD | WS_VISIBLE, {0, 0, 20, 20}, &window, 801));
+    ASSERT_TRUE(window.m_second.CreateControl("BUTTON", "2", WS_CHILD | WS_VISIBLE, {30, 0, 50, 20}, &window, 802));
+    static_cast<QAbstractButton*>(NativeWidget(&window.m_first))->click();
+    EXPECT_FALSE(window.m_first.IsWindow());
+    EXPECT_TRUE(window.IsWindow());
+    static_cast<QAbstractButton*>(NativeWidget(&window.m_second))->click();
+    EXPECT_FALSE(window.IsWindow());
+    EXPECT_FALSE(window.m_second.IsWindow());
+    ProcessPending();  // the widgets go once their events are over
+}
+
+}  // namespace
