@@ -26,10 +26,33 @@ notes_start() {
     cp "$notes_here/res/holiday.csv" "$PROG_DIR/holiday.csv"
   fi
   [ -n "$ini" ] && printf '%s' "$ini" > "$PROG_DIR/tessaly.ini"
+  # A session directory of its own: the single-instance lock lives there, so copies started by
+  # other tests at the same time do not count as a second instance.
+  mkdir -m 700 "$PROG_DIR/runtime"
   xsession_start 1280x800
-  (cd "$PROG_DIR" && exec ./tessaly) > "$PROG_DIR/stdout.log" 2>&1 &
+  (cd "$PROG_DIR" && XDG_RUNTIME_DIR="$PROG_DIR/runtime" exec ./tessaly) > "$PROG_DIR/stdout.log" 2>&1 &
   PROG_PID=$!
-  MAIN_WID=$(xsession_wait_window "$PROG_PID" 30) || { echo "the program mapped no window" >&2; return 1; }
+  xsession_wait_window "$PROG_PID" 30 > /dev/null || { echo "the program mapped no window" >&2; return 1; }
+  notes_wait_big_window "" 15 || { echo "the main window did not appear" >&2; return 1; }
+  MAIN_WID=$BIG_WID
+}
+
+# The program's windows include its notification-area icon: the windows meant here are the ones
+# of at least 100 x 100 pixels. Sets BIG_WID to the first such window that is not EXCEPT.
+notes_wait_big_window() {
+  local except=$1 seconds=$2 i id
+  for i in $(seq 1 $((seconds * 20))); do
+    for id in $(xdotool search --onlyvisible --pid "$PROG_PID" 2>/dev/null); do
+      [ "$id" = "$except" ] && continue
+      if notes_geometry "$id" && [ "$GW" -ge 100 ] && [ "$GH" -ge 100 ]; then
+        BIG_WID=$id
+        return 0
+      fi
+    done
+    kill -0 "$PROG_PID" 2>/dev/null || return 1
+    sleep 0.05
+  done
+  return 1
 }
 
 notes_stop() {
@@ -40,7 +63,7 @@ notes_stop() {
   if [ -n "${PROG_DIR:-}" ] && [ -n "${NOTES_ARTIFACTS:-}" ] && [ -s "$PROG_DIR/stdout.log" ]; then
     cp "$PROG_DIR/stdout.log" "$NOTES_ARTIFACTS/$(basename "$0" .sh).log" 2>/dev/null || true
   fi
-  xsession_stop
+  xsession_stop || true  # a helper that is already gone is no failure of the test
   [ -n "${PROG_DIR:-}" ] && rm -rf "$PROG_DIR"
   PROG_PID= PROG_DIR=
 }
@@ -81,18 +104,8 @@ notes_day_cell_centre() {
 }
 
 notes_wait_input_window() {
-  local seconds=$1 i id
-  for i in $(seq 1 $((seconds * 20))); do
-    for id in $(xdotool search --onlyvisible --pid "$PROG_PID" 2>/dev/null); do
-      if [ "$id" != "$MAIN_WID" ]; then
-        INPUT_WID=$id
-        return 0
-      fi
-    done
-    sleep 0.05
-  done
-  echo "the input window did not appear" >&2
-  return 1
+  notes_wait_big_window "$MAIN_WID" "$1" || { echo "the input window did not appear" >&2; return 1; }
+  INPUT_WID=$BIG_WID
 }
 
 notes_wait_file() {
