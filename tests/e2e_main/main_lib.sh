@@ -1,0 +1,182 @@
+# Sourced by the main-window tests: a private display, fresh program directories with a copy of
+# the program, and helpers that find the program's windows, its tray icon and pixels of
+# screenshots. Only what these functions start is stopped again.
+#   main_setup BINARY ARTIFACTS           starts the display; sets MAIN_BIN, ARTIFACTS
+#   main_prog_dir [INI_TEXT] [no-holidays] a fresh program directory; sets PROG_DIR
+#   main_launch                           starts the program in PROG_DIR; sets PROG_PID, MAIN_WID
+#   main_stop_program                     ends the program started last, if it still runs
+#   main_teardown                         everything above, then the display
+#   main_wait SECONDS COMMAND...          waits until COMMAND succeeds
+#   main_visible_windows PID              ids of the visible windows of PID, one a line
+#   main_tray_icons PID                   how many icons of PID sit in the notification area
+#   main_tray_icons_are PID N, main_windows_are PID N, main_window_at WID X Y   conditions
+#   main_answer_box PID                   presses Return in PID's message box
+#   main_tray_icon_centre PID             sets TX TY: the centre of PID's tray icon
+#   main_geometry WID                     sets GX GY GW GH
+#   main_du_point UX UY                   sets PX PY: a point of the main window in dialog units
+#   main_pixel PNG X Y                    prints "R G B"
+
+main_here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+source "$main_here/scripts/xsession.sh"
+
+main_setup() {
+  MAIN_BIN=$1
+  ARTIFACTS=$2
+  mkdir -p "$ARTIFACTS"
+  MAIN_DIRS=()
+  MAIN_PIDS=()
+  xsession_start 1280x800
+}
+
+main_prog_dir() {
+  local ini=${1:-} holidays=${2:-}
+  PROG_DIR=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-main-e2e.XXXXXX")
+  MAIN_DIRS+=("$PROG_DIR")
+  cp "$MAIN_BIN" "$PROG_DIR/tessaly"
+  if [ "$holidays" != no-holidays ]; then
+    if [ -f "$(dirname "$MAIN_BIN")/holiday.csv" ]; then
+      cp "$(dirname "$MAIN_BIN")/holiday.csv" "$PROG_DIR/holiday.csv"
+    else
+      cp "$main_here/res/holiday.csv" "$PROG_DIR/holiday.csv"
+    fi
+  fi
+  [ -n "$ini" ] && printf '%s' "$ini" > "$PROG_DIR/tessaly.ini"
+  return 0
+}
+
+# Starts the program without waiting for anything; sets PID.
+main_start_copy() {
+  (cd "$PROG_DIR" && exec ./tessaly) >> "$PROG_DIR/stdout.log" 2>&1 &
+  PID=$!
+  MAIN_PIDS+=("$PID")
+}
+
+main_launch() {
+  main_start_copy
+  PROG_PID=$PID
+  MAIN_WID=$(xsession_wait_window "$PROG_PID" 30) || { echo "the program mapped no window" >&2; return 1; }
+}
+
+main_stop_program() {
+  if [ -n "${PROG_PID:-}" ] && kill -0 "$PROG_PID" 2>/dev/null; then
+    kill "$PROG_PID" 2>/dev/null || true
+    wait "$PROG_PID" 2>/dev/null || true
+  fi
+  PROG_PID=
+}
+
+main_teardown() {
+  local pid dir
+  for pid in "${MAIN_PIDS[@]:-}"; do
+    [ -n "$pid" ] || continue
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  for dir in "${MAIN_DIRS[@]:-}"; do
+    [ -n "$dir" ] || continue
+    if [ -s "$dir/stdout.log" ] && [ -n "${ARTIFACTS:-}" ]; then
+      cat "$dir/stdout.log" >> "$ARTIFACTS/$(basename "$0" .sh).log" 2>/dev/null || true
+    fi
+    rm -rf "$dir"
+  done
+  xsession_stop
+}
+
+main_wait() {
+  local seconds=$1 i
+  shift
+  for i in $(seq 1 $((seconds * 20))); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+main_visible_windows() {
+  local id
+  for id in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+    # Tray icons are windows of the program too; they live inside the tray host.
+    main_is_tray_window "$id" || echo "$id"
+  done
+}
+
+main_tray_host() {
+  xdotool search --classname '^panel$' 2>/dev/null | head -n 1
+}
+
+# True when window id is docked in the tray host.
+main_is_tray_window() {
+  local host
+  host=$(main_tray_host)
+  [ -n "$host" ] || return 1
+  xwininfo -tree -id "$host" 2>/dev/null | grep -q "$(printf '0x%x ' "$1")"
+}
+
+main_tray_icons() {
+  local n=0 id
+  for id in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+    main_is_tray_window "$id" && n=$((n + 1))
+  done
+  echo "$n"
+}
+
+# True when PID has exactly N icons in the notification area (for main_wait).
+main_tray_icons_are() {
+  [ "$(main_tray_icons "$1")" = "$2" ]
+}
+
+# True when PID shows exactly N windows outside the notification area (for main_wait).
+main_windows_are() {
+  [ "$(main_visible_windows "$1" | wc -l)" = "$2" ]
+}
+
+# True when window WID has its top-left corner at (X, Y) (for main_wait).
+main_window_at() {
+  main_geometry "$1" && [ "$GX" = "$2" ] && [ "$GY" = "$3" ]
+}
+
+# Presses Return in the first visible window of PID (a message box); false when it has none.
+main_answer_box() {
+  local id
+  id=$(main_visible_windows "$1" | head -n 1)
+  [ -n "$id" ] || return 1
+  xdotool windowactivate --sync "$id" 2>/dev/null || true
+  xdotool key --clearmodifiers Return 2>/dev/null || true
+}
+
+main_tray_icon_centre() {
+  local id
+  for id in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+    if main_is_tray_window "$id"; then
+      main_geometry "$id"
+      TX=$((GX + GW / 2)) TY=$((GY + GH / 2))
+      return 0
+    fi
+  done
+  return 1
+}
+
+main_geometry() {
+  local out
+  out=$(xdotool getwindowgeometry --shell "$1") || return 1
+  GX=$(sed -n 's/^X=//p' <<<"$out")
+  GY=$(sed -n 's/^Y=//p' <<<"$out")
+  GW=$(sed -n 's/^WIDTH=//p' <<<"$out")
+  GH=$(sed -n 's/^HEIGHT=//p' <<<"$out")
+}
+
+# The main window is 177 x 211 dialog units at scale 1.0, without a frame.
+main_du_point() {
+  main_geometry "$MAIN_WID" || return 1
+  read -r PX PY < <(awk -v x="$GX" -v y="$GY" -v w="$GW" -v h="$GH" -v ux="$1" -v uy="$2" \
+    'BEGIN { printf "%d %d\n", x + ux * w / 177, y + uy * h / 211 }')
+}
+
+main_pixel() {
+  convert "$1" -format '%[fx:int(255*p{'"$2"','"$3"'}.r)] %[fx:int(255*p{'"$2"','"$3"'}.g)] %[fx:int(255*p{'"$2"','"$3"'}.b)]' info:
+}
+
+# True once PID has ended (a child that ended but was not waited for yet counts as ended).
+main_process_gone() {
+  [ ! -e "/proc/$1" ] || awk '{ sub(/.*\) /, ""); exit !($1 == "Z") }' "/proc/$1/stat" 2>/dev/null
+}
