@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The colour key on a real X display: with the background transparent, a pixel of the
+# background colour shows what lies below the main window and a click there goes to the window
+# below, while a drawn control stays the main window's. Arguments: the tessaly binary, the
+# artifacts directory.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/../.." && pwd)
+source "$here/tests/e2e_main/main_lib.sh"
+
+main_setup "$1" "$2"
+trap main_teardown EXIT
+main_prog_dir $'[DISP]\nX=40\nY=40\nBACKTRPRCY=1\n'
+mkdir -m 700 "$PROG_DIR/runtime"
+export XDG_RUNTIME_DIR=$PROG_DIR/runtime
+main_launch
+
+root=$(xwininfo -root | awk '/Window id:/ {print $4}')
+# The top-level window under the pointer at (x, y), as the X server routes a click there.
+window_under() {
+  # One connection for both, so the query sees the pointer where the move put it.
+  eval "$(xdotool mousemove "$1" "$2" getmouselocation --shell)"
+  printf '%d\n' "$WINDOW"
+}
+is_root_under() { [ "$(window_under "$1" "$2")" -eq "$((root))" ]; }
+
+# The top-left corner of the client area is background (the clock line leaves it free).
+main_geometry "$MAIN_WID"
+cx=$((GX + 1)) cy=$((GY + 1))
+main_wait 10 is_root_under "$cx" "$cy" || {
+  xsession_screenshot "$ARTIFACTS/controls-color-key.png"
+  echo "a click on the transparent background does not reach the window below" >&2
+  exit 1
+}
+xsession_screenshot "$ARTIFACTS/controls-color-key.png"
+# The root window of the virtual display is black.
+pixel=$(main_pixel "$ARTIFACTS/controls-color-key.png" "$cx" "$cy")
+[ "$pixel" = "0 0 0" ] || { echo "the background is not see-through ($pixel)" >&2; exit 1; }
+
+# The stay-on-top indicator is drawn in colour: it keeps the click.
+main_du_point 15 192
+under=$(window_under "$PX" "$PY")
+[ "$under" -ne "$((root))" ] || { echo "a click on a drawn control went through the window" >&2; exit 1; }
+echo "background see-through and click-through, controls keep their clicks"
