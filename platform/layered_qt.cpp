@@ -1,23 +1,32 @@
 // Opacity through setWindowOpacity (the window manager's opacity property, shown by a
-// compositor) and the colour key through QWidget::setMask (the X bounding shape).
+// compositor) and the colour key through the shape of the platform window (QWindow::setMask, the
+// X bounding shape, which also lets clicks through the cut-out pixels).
 //
-// The shape is kept true as the window repaints: a keeper object watches the paint events of the
-// window and its children and collects what they painted. When the window's repaint has been
-// flushed (the top-level update request), it renders just that part again into its own copy of
-// the window, with the mask ignored, and replaces the shape there by the pixels that are not the
-// key colour. Nothing is recomputed while the window paints nothing, and the recomputation posts
-// no events in that path, so it cannot feed an idle loop. A paint that comes outside an update
-// request (a synchronous repaint) is picked up by a zero-time timer.
+// The shape goes on the QWindow, not on the QWidget: a widget mask also clips Qt's own painting,
+// so a cut-out area would never be painted, and never reported as painted, again; text that moves
+// into the key-coloured background would stay invisible. With the shape outside Qt's painting
+// every change shows up as a paint event.
+//
+// The shape is kept true as the window repaints: a keeper object watches the paint, move and
+// show events of the window and its children and collects what changed. When the window's
+// repaint has been flushed (the top-level update request), it renders just that part again into
+// its own copy of the window and replaces the shape there by the pixels that are not the key
+// colour. Nothing is recomputed while the window paints nothing, and the recomputation posts no
+// events in that path, so it cannot feed an idle loop. A change that comes outside an update
+// request (a synchronous repaint, a move) is picked up by a zero-time timer.
 
 #include <QBitmap>
 #include <QEvent>
 #include <QImage>
+#include <QMoveEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QRegion>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/desktop.h"
 #include "platform/gdi_qt.h"
@@ -50,6 +59,7 @@ public:
         if (!wasOn || key != m_key) {
             m_key = key;
             m_cache = QImage();
+            m_applied = false;
         }
         if (!wasOn)
             Watch(m_window);
@@ -68,12 +78,18 @@ public:
             child->removeEventFilter(this);
         m_cache = QImage();
         m_dirty = QRegion();
-        m_window->clearMask();
+        m_shape = QRegion();
+        m_applied = false;
+        if (QWindow* handle = m_window->windowHandle())
+            handle->setMask(QRegion());
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // Dialogs and menus parented to the window are windows of their own: not our pixels.
+        if (watched != m_window && (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != m_window))
+            return false;
         switch (event->type()) {
         case QEvent::ChildAdded:
             if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
@@ -90,10 +106,43 @@ protected:
             break;
         case QEvent::Resize:
             if (watched == m_window) {
-                m_cache = QImage();
+                // The copy is replaced in the next refresh, never here: rendering a window
+                // that was not shown yet delivers its pending resize while the copy is painted.
+                m_dirty = QRegion(m_window->rect());
+                m_timer.start();
+                break;
+            }
+            [[fallthrough]];
+        case QEvent::Move:
+        case QEvent::Show:
+        case QEvent::Hide:
+            // A moved child is blitted to its new place without a paint event of its own: both
+            // its old and its new place change.
+            if (watched != m_window) {
+                auto* widget = static_cast<QWidget*>(watched);
+                QRect now = widget->geometry();
+                QRect before = now;
+                if (event->type() == QEvent::Move)
+                    before.moveTopLeft(static_cast<QMoveEvent*>(event)->oldPos());
+                else if (event->type() == QEvent::Resize)
+                    before.setSize(static_cast<QResizeEvent*>(event)->oldSize());
+                const QPoint offset = widget->parentWidget() && widget->parentWidget() != m_window
+                                          ? widget->parentWidget()->mapTo(m_window, QPoint())
+                                          : QPoint();
+                m_dirty += QRegion(now.translated(offset)) | QRegion(before.translated(offset));
+                m_timer.start();
+            }
+            break;
+        case QEvent::ChildRemoved:
+            if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child());
+                child && !child->isWindow()) {
                 m_dirty = QRegion(m_window->rect());
                 m_timer.start();
             }
+            break;
+        case QEvent::WinIdChange:
+            if (watched == m_window && m_applied)
+                ApplyShape();
             break;
         case QEvent::UpdateRequest:
             if (watched == m_window && !m_rendering) {
@@ -114,9 +163,13 @@ protected:
 private:
     void Watch(QWidget* widget)
     {
+        if (widget != m_window && widget->isWindow())
+            return;
         widget->installEventFilter(this);
-        for (QWidget* child : widget->findChildren<QWidget*>())
-            child->installEventFilter(this);
+        for (QWidget* child : widget->findChildren<QWidget*>()) {
+            if (child->window() == m_window)
+                child->installEventFilter(this);
+        }
     }
 
     void Refresh()
@@ -139,7 +192,7 @@ private:
         m_rendering = true;
         {
             QPainter painter(&m_cache);
-            // A shaped window renders shifted unless the mask is ignored.
+            // Rendered as painted, whatever shape the window has now.
             m_window->render(&painter, bounds.topLeft(), QRegion(bounds),
                              QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
         }
@@ -148,12 +201,22 @@ private:
         const QImage part = m_cache.copy(bounds);
         const QBitmap kept = QBitmap::fromImage(part.createMaskFromColor(QColorOf(m_key).rgb(), Qt::MaskInColor));
         const QRegion shape = (m_shape - QRegion(bounds)) | QRegion(kept).translated(bounds.topLeft());
-        if (shape == m_shape && !m_window->mask().isEmpty())
+        if (shape == m_shape && m_applied)
             return;
         m_shape = shape;
+        ApplyShape();
+    }
+
+    void ApplyShape()
+    {
+        m_window->winId();  // the shape belongs to the platform window, which may not exist yet
+        QWindow* handle = m_window->windowHandle();
+        if (!handle)
+            return;
         // An empty mask would mean no shape at all (the whole window shown); a window that is
         // all key colour gets a shape that lies entirely outside it instead.
-        m_window->setMask(shape.isEmpty() ? QRegion(-1, -1, 1, 1) : shape);
+        handle->setMask(m_shape.isEmpty() ? QRegion(-1, -1, 1, 1) : m_shape);
+        m_applied = true;
         X11Flush();
     }
 
@@ -161,6 +224,7 @@ private:
     QTimer m_timer;
     bool m_keyOn = false;
     bool m_rendering = false;
+    bool m_applied = false;
     int m_syncing = 0;
     Color m_key = 0;
     QImage m_cache;    // the window as last rendered, mask ignored

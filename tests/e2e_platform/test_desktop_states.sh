@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The desktop states of the main window on a real X display with a window manager: no taskbar
+# entry, the above state when it stays on top, the background colour cut out of the window's
+# shape when the background is transparent, and a second copy that leaves the first alone.
+# Arguments: the tessaly binary, the artifacts directory.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/../.." && pwd)
+source "$here/scripts/xsession.sh"
+
+bin=$1
+artifacts=$2
+mkdir -p "$artifacts"
+prog=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-platform-e2e.XXXXXX")
+first= second=
+cleanup() {
+  for pid in $second $first; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  xsession_stop
+  rm -rf "$prog"
+}
+trap cleanup EXIT
+
+cp "$bin" "$prog/tessaly"
+cp "$(dirname "$bin")/holiday.csv" "$prog/holiday.csv" 2>/dev/null || cp "$here/res/holiday.csv" "$prog/holiday.csv"
+printf '[DISP]\nX=40\nY=40\nFOREGROUND=1\nBACKTRPRCY=1\n' > "$prog/tessaly.ini"
+# The single-instance lock lives in a session directory of this test's own.
+mkdir -m 700 "$prog/runtime"
+export XDG_RUNTIME_DIR=$prog/runtime
+
+XSESSION_NO_TRAY=1 xsession_start 1024x768
+(cd "$prog" && exec ./tessaly) > "$prog/first.log" 2>&1 &
+first=$!
+wid=$(xsession_wait_window "$first" 30) || { echo "the program mapped no window" >&2; exit 1; }
+
+wait_for() {  # wait_for SECONDS COMMAND...: until the command succeeds
+  local seconds=$1 i
+  shift
+  for i in $(seq 1 $((seconds * 20))); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+has_state() { xprop -id "$wid" _NET_WM_STATE 2>/dev/null | grep -q "$1"; }
+
+wait_for 10 has_state _NET_WM_STATE_SKIP_TASKBAR || { echo "the main window has a taskbar entry" >&2; exit 1; }
+wait_for 10 has_state _NET_WM_STATE_ABOVE || { echo "the main window does not stay on top" >&2; exit 1; }
+xsession_screenshot "$artifacts/platform-transparent.png"
+
+# Pixels of the background colour are cut out: the root window (black on Xvfb) shows through at
+# the window's top-left corner, which the clock line leaves free.
+corner=$(import -display "$DISPLAY" -window root -crop 1x1+41+41 txt:- 2>/dev/null | tail -n 1 | awk '{print $3}')
+[[ "$corner" =~ ^#0+$ ]] || { echo "the background is not cut out (corner pixel $corner)" >&2; exit 1; }
+
+(cd "$prog" && exec ./tessaly) > "$prog/second.log" 2>&1 &
+second=$!
+# The second copy asks the user to acknowledge its message, then ends; the first stays.
+box=$(xsession_wait_window "$second" 30) || { echo "the second copy showed no message" >&2; exit 1; }
+xdotool windowactivate --sync "$box" 2>/dev/null || true
+xdotool key --window "$box" Return
+wait_for 10 bash -c "! kill -0 $second 2>/dev/null" || { echo "the second copy did not end" >&2; exit 1; }
+second=
+kill -0 "$first" || { echo "the first copy ended" >&2; exit 1; }
+echo "no taskbar entry, above, background cut out, one instance"

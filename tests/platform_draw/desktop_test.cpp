@@ -1,0 +1,195 @@
+// The single-instance lock (one per user, refused in places another user could prepare) and the
+// processor counters read from a file in the kernel's format.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/cpu_times.h"
+#include "platform/desktop.h"
+#include "platform/instance_lock.h"
+
+namespace {
+
+class TempDir {
+public:
+    TempDir()
+    {
+        std::string pattern = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/tessaly-lock.XXXXXX";
+        m_path = mkdtemp(pattern.data()) ? pattern : std::string();
+    }
+    ~TempDir()
+    {
+        if (!m_path.empty())
+            std::system(("rm -rf '" + m_path + "'").c_str());
+    }
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+// Runs fn in a child process and returns its exit status, as another copy of the program would.
+int InChild(const std::function<int()>& fn)
+{
+    const pid_t pid = fork();
+    if (pid == 0)
+        _exit(fn());
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int EntriesIn(const std::string& path)
+{
+    int n = 0;
+    if (DIR* d = opendir(path.c_str())) {
+        while (const dirent* e = readdir(d))
+            n += std::string(e->d_name) != "." && std::string(e->d_name) != "..";
+        closedir(d);
+    }
+    return n;
+}
+
+std::string UniqueName(const char* what)
+{
+    return std::string("tessaly-test-") + what + "-" + std::to_string(getpid());
+}
+
+TEST(InstanceLock, ASecondCopyFindsTheFirstRunningUntilItEnds)
+{
+    TempDir runtime;
+    ASSERT_FALSE(runtime.Path().empty());
+    ASSERT_EQ(chmod(runtime.Path().c_str(), 0700), 0);
+    ASSERT_EQ(setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1), 0);
+    const std::string name = UniqueName("running");
+
+    // A copy that ends releases its lock with it.
+    EXPECT_EQ(InChild([&] { return static_cast<int>(AcquireInstanceLock(name.c_str())); }),
+              static_cast<int>(InstanceLock::Acquired));
+    EXPECT_EQ(AcquireInstanceLock(name.c_str()), InstanceLock::Acquired);
+    EXPECT_EQ(InChild([&] { return static_cast<int>(AcquireInstanceLock(name.c_str())); }),
+              static_cast<int>(InstanceLock::AlreadyRunning));
+    EXPECT_EQ(AcquireInstanceLock(name.c_str()), InstanceLock::AlreadyRunning) << "also within one process";
+
+    struct stat st {};
+    EXPECT_EQ(lstat((runtime.Path() + "/" + name + ".lock").c_str(), &st), 0) << "kept in the runtime directory";
+    unsetenv("XDG_RUNTIME_DIR");
+}
+
+TEST(InstanceLock, PlacesAnotherUserCouldPrepareAreRefused)
+{
+    const bool root = geteuid() == 0;
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& dir, const std::string& name, const std::string& elsewhere)> prepare;
+        bool onlyAsRoot;
+    };
+    const Case cases[] = {
+        {"a symlink to a private directory",
+         [](const std::string& dir, const std::string&, const std::string& elsewhere) { ASSERT_EQ(symlink(elsewhere.c_str(), dir.c_str()), 0); },
+         false},
+        {"a directory others can read and enter",
+         [](const std::string& dir, const std::string&, const std::string&) { ASSERT_EQ(mkdir(dir.c_str(), 0755), 0); }, false},
+        {"a directory others can write", [](const std::string& dir, const std::string&, const std::string&) {
+             ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+             ASSERT_EQ(chmod(dir.c_str(), 0777), 0);
+         }, false},
+        {"a plain file", [](const std::string& dir, const std::string&, const std::string&) {
+             std::FILE* f = std::fopen(dir.c_str(), "w");
+             ASSERT_NE(f, nullptr);
+             std::fclose(f);
+         }, false},
+        {"a lock file that is a symlink", [](const std::string& dir, const std::string& name, const std::string& elsewhere) {
+             ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+             ASSERT_EQ(symlink((elsewhere + "/target").c_str(), (dir + "/" + name + ".lock").c_str()), 0);
+         }, false},
+        {"a directory of another user", [](const std::string& dir, const std::string&, const std::string&) {
+             ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+             ASSERT_EQ(chown(dir.c_str(), 65534, 65534), 0);
+         }, true},
+    };
+    for (const Case& c : cases) {
+        if (c.onlyAsRoot && !root)
+            continue;  // only root can hand a directory to another user
+        TempDir base, elsewhere;
+        ASSERT_EQ(chmod(elsewhere.Path().c_str(), 0700), 0);
+        const std::string name = UniqueName("refused");
+        const std::string dir = FallbackLockDirectory(base.Path(), name.c_str());
+        c.prepare(dir, name, elsewhere.Path());
+        EXPECT_EQ(AcquireInstanceLockIn("", base.Path(), name.c_str()), InstanceLock::Failed) << c.name;
+        EXPECT_EQ(EntriesIn(elsewhere.Path()), 0) << c.name << ": nothing made through a link";
+    }
+}
+
+TEST(InstanceLock, AnUnsafeRuntimeDirectoryFallsBackToAPrivateDirectoryOfOurOwn)
+{
+    TempDir runtime, base;
+    ASSERT_EQ(chmod(runtime.Path().c_str(), 0755), 0);
+    const std::string name = UniqueName("fallback");
+    EXPECT_EQ(AcquireInstanceLockIn(runtime.Path(), base.Path(), name.c_str()), InstanceLock::Acquired);
+    struct stat st {};
+    ASSERT_EQ(lstat(FallbackLockDirectory(base.Path(), name.c_str()).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    EXPECT_NE(lstat((runtime.Path() + "/" + name + ".lock").c_str(), &st), 0);
+    EXPECT_EQ(AcquireInstanceLockIn(runtime.Path(), base.Path(), name.c_str()), InstanceLock::AlreadyRunning);
+    EXPECT_EQ(FallbackLockDirectory("/tmp", "a/../b c"), "/tmp/a_.._b_c-" + std::to_string(geteuid()))
+        << "a name never leaves its directory";
+}
+
+TEST(CpuTimes, CountersComeFromTheFirstLineAndAnythingMalformedIsInvalid)
+{
+    struct Case {
+        const char* name;
+        const char* content;  // null: no file
+        bool valid;
+        std::uint64_t busy, total;
+    };
+    const Case cases[] = {
+        {"all ten fields", "cpu  100 20 30 400 50 6 7 8 9 10\ncpu0 1 2 3 4 5 6 7 8 9 10\n", true, 171, 621},
+        {"four fields of an old kernel", "cpu 1 2 3 4\n", true, 6, 10},
+        {"no line break at the end", "cpu 1 2 3 4 5 6 7 8", true, 6 + 6 + 7 + 8, 6 + 6 + 7 + 8 + 4 + 5},
+        {"a letter among the numbers", "cpu 1 2 x 4\n", false, 0, 0},
+        {"a negative number", "cpu 1 -2 3 4\n", false, 0, 0},
+        {"too few fields", "cpu 1 2 3\n", false, 0, 0},
+        {"a per-processor line first", "cpu0 1 2 3 4\n", false, 0, 0},
+        {"another first line", "intr 1 2 3 4\ncpu 1 2 3 4\n", false, 0, 0},
+        {"a number beyond 64 bits", "cpu 99999999999999999999 2 3 4\n", false, 0, 0},
+        {"a sum beyond 64 bits", "cpu 18446744073709551615 1 0 0\n", false, 0, 0},
+        {"an empty file", "", false, 0, 0},
+        {"no file", nullptr, false, 0, 0},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        const std::string path = dir.Path() + "/stat";
+        std::remove(path.c_str());
+        if (c.content) {
+            std::FILE* f = std::fopen(path.c_str(), "w");
+            ASSERT_NE(f, nullptr);
+            std::fputs(c.content, f);
+            std::fclose(f);
+        }
+        SetCpuTimesSource(path);
+        const CpuTimes t = ReadCpuTimes();
+        EXPECT_EQ(t.valid, c.valid) << c.name;
+        if (c.valid) {
+            EXPECT_EQ(t.busy, c.busy) << c.name;
+            EXPECT_EQ(t.total, c.total) << c.name;
+        }
+    }
+    SetCpuTimesSource("");
+    const CpuTimes kernel = ReadCpuTimes();
+    EXPECT_TRUE(kernel.valid) << "the kernel's own counters";
+    EXPECT_LE(kernel.busy, kernel.total);
+}
+
+}  // namespace
