@@ -251,54 +251,6 @@ TEST_F(InputWindowTest, CancelledChoosersChangeNothing)
     EXPECT_EQ(DayBytes(2006, 2, 18), "keep,65280,1,140");
 }
 
-TEST_F(InputWindowTest, ASecondDayReplacesTheContentsWhereTheWindowIs)
-{
-    m_dir->WriteDayFile(2006, 2, 18, "first,255,1,139");
-    OpenDay(2006, 2, 18);
-    Rect before;
-    m_input->GetWindowRect(before);
-    m_input->MoveWindow(300, 200, before.Width(), before.Height());
-    m_input->GetWindowRect(before);
-    SetEditText("typed but never registered");
-
-    OpenDay(2006, 2, 19);
-    Rect after;
-    m_input->GetWindowRect(after);
-    EXPECT_EQ(after, before);
-    EXPECT_EQ(Caption(), "2006年02月19日");
-    EXPECT_EQ(EditText(), "");
-    EXPECT_EQ(SwatchColor(), kWhite);
-    EXPECT_EQ(ShownIconId(), 129);
-    EXPECT_EQ(DayBytes(2006, 2, 18), "first,255,1,139");
-}
-
-// The pages are rebuilt while the window is open: every cell it could have known is deleted.
-// Registering then marks the day's cell of the new pages, or none when the day is not shown.
-TEST_F(InputWindowTest, RegisteringAfterNavigationMarksTheCellOfTheNewPages)
-{
-    m_main->ShowMonths(2006, 2);  // February and March
-    OpenDay(2006, 3, 5);
-    m_main->ShowMonths(2006, 3);  // March and April
-    Register();
-    CDayButton* cell = m_main->FindDayCell(2006, 3, 5);
-    ASSERT_NE(cell, nullptr);
-    EXPECT_TRUE(cell->HasNote());
-
-    m_main->ShowMonths(2006, 2);
-    OpenDay(2006, 2, 18);
-    m_main->ShowMonths(2006, 4);  // February is no longer shown
-    SetEditText("x");
-    Register();
-    EXPECT_EQ(DayBytes(2006, 2, 18), "x,16777215,1,129");
-    EXPECT_EQ(m_main->FindDayCell(2006, 2, 18), nullptr);
-    EXPECT_EQ(m_main->refreshCount, 2);
-
-    AnswerDeleteQuestion(IDYES);
-    m_main->ShowMonths(2006, 6);
-    Delete();
-    EXPECT_FALSE(FileExists(m_dir->DayFile(2006, 2, 18)));
-}
-
 TEST_F(InputWindowTest, EnterKeepsTheWindowOpenAndEscapeHidesIt)
 {
     OpenDay(2006, 2, 18);

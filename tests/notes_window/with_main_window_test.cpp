@@ -1,0 +1,166 @@
+// The input window inside the real main window: day clicks on real cells of the month pages,
+// placement and switching days, the today line after registering and deleting, and registering
+// after the pages were rebuilt underneath the window.
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/dlg_calendar.h"
+#include "calendar/dates.h"
+#include "notes_fixture.h"
+#include "platform/std_dialogs.h"
+#include "platform/text_file.h"
+
+class WithMainWindowTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        modal_test::ClearAnswers();
+        m_dir = std::make_unique<TempProgramDir>();
+        ASSERT_FALSE(m_dir->Path().empty());
+        ASSERT_TRUE(WriteFileAtomic(m_dir->Path() + "holiday.csv", ""));  // no holidays, no question
+        GetLocalNow(&m_year, &m_month, &m_today);
+        m_main = std::make_unique<CDlgCalendar>();
+        ASSERT_TRUE(m_main->Create());
+        m_input = m_main->InputDialog();
+        ASSERT_NE(m_input, nullptr);
+        ASSERT_FALSE(m_input->IsWindowVisible());
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(modal_test::PendingAnswers(), 0);
+        modal_test::ClearAnswers();
+        if (m_main && m_main->IsWindow())
+            m_main->DestroyWindow();
+        m_main.reset();
+        m_dir.reset();
+    }
+
+    // A real click on the day's cell of the pages shown now.
+    void ClickDay(int year, int month, int day)
+    {
+        CDayButton* cell = m_main->FindDayCell(year, month, day);
+        ASSERT_NE(cell, nullptr) << year << "-" << month << "-" << day << " is not shown";
+        Rect r;
+        cell->GetClientRect(r);
+        ASSERT_TRUE(ClickAt(cell, {r.Width() / 2, r.Height() / 2}));
+        ProcessEvents();  // the click is posted to the main window
+    }
+    void MainCommand(int id)
+    {
+        m_main->SendMessage(WM_COMMAND, static_cast<WParam>(id), reinterpret_cast<LParam>(m_main->GetDlgItem(id)));
+    }
+    void InputCommand(int id, int code = BN_CLICKED)
+    {
+        const WParam wParam = static_cast<WParam>((id & 0xFFFF) | ((code & 0xFFFF) << 16));
+        m_input->SendMessage(WM_COMMAND, wParam, reinterpret_cast<LParam>(m_input->GetDlgItem(id)));
+    }
+    std::string Caption(int year, int month, int day) const
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "%04d年%02d月%02d日", year, month, day);
+        return text;
+    }
+    std::string InputText(int id) const
+    {
+        CWindow* control = m_input->GetDlgItem(id);
+        return control ? control->GetWindowText() : std::string("(none)");
+    }
+    bool CellHasNote(int year, int month, int day)
+    {
+        CDayButton* cell = m_main->FindDayCell(year, month, day);
+        EXPECT_NE(cell, nullptr);
+        return cell && cell->HasNote();
+    }
+
+    std::unique_ptr<TempProgramDir> m_dir;
+    std::unique_ptr<CDlgCalendar> m_main;
+    CDlgInput* m_input = nullptr;  // owned by the main window
+    int m_year = 0, m_month = 0, m_today = 0;
+};
+
+TEST_F(WithMainWindowTest, ADayClickOpensTheWindowBesideTheMainWindowAndASecondOneOnlySwitchesTheDay)
+{
+    Rect mainRect;
+    m_main->GetWindowRect(mainRect);
+    m_main->MoveWindow(400, 100, mainRect.Width(), mainRect.Height());
+    m_main->GetWindowRect(mainRect);
+    m_dir->WriteDayFile(m_year, m_month, 2, "second,255,1,139");
+
+    ClickDay(m_year, m_month, 1);
+    ASSERT_TRUE(m_input->IsWindowVisible());
+    EXPECT_EQ(InputText(CDlgInput::kIdCaption), Caption(m_year, m_month, 1));
+    Rect inputRect;
+    m_input->GetWindowRect(inputRect);
+    EXPECT_EQ(inputRect.right, mainRect.left);
+    EXPECT_EQ(inputRect.top, mainRect.top);
+
+    // The user moves the window and starts a note, then clicks another day.
+    m_input->MoveWindow(50, 300, inputRect.Width(), inputRect.Height());
+    m_input->GetDlgItem(CDlgInput::kIdEdit)->SetWindowText("never registered");
+    ClickDay(m_year, m_month, 2);
+    Rect after;
+    m_input->GetWindowRect(after);
+    EXPECT_EQ(after, Rect::FromXywh(50, 300, inputRect.Width(), inputRect.Height()));
+    EXPECT_EQ(InputText(CDlgInput::kIdCaption), Caption(m_year, m_month, 2));
+    EXPECT_EQ(InputText(CDlgInput::kIdEdit), "second");
+    EXPECT_FALSE(FileExists(m_dir->DayFile(m_year, m_month, 1)));
+}
+
+TEST_F(WithMainWindowTest, TheTodayLineFollowsRegisteringAndDeletingAtOnce)
+{
+    ClickDay(m_year, m_month, m_today);
+    ASSERT_TRUE(m_input->IsWindowVisible());
+    EXPECT_FALSE(m_main->HasTodayNote());
+
+    modal_test::AnswerNext([this](modal_test::Request& r) {
+        EXPECT_TRUE(m_main->IsPickerOpen()) << "the tray menu must not end the program meanwhile";
+        *r.color = 0x00FF00;
+        return 1;
+    });
+    InputCommand(CDlgInput::kIdColor, STN_CLICKED);
+    EXPECT_FALSE(m_main->IsPickerOpen());
+    m_input->GetDlgItem(CDlgInput::kIdEdit)->SetWindowText("meeting\r\nat ten");
+    InputCommand(CDlgInput::kIdRegister);
+    EXPECT_TRUE(m_main->HasTodayNote());
+    EXPECT_EQ(m_main->MarqueeText().rfind("meeting at ten", 0), 0u) << m_main->MarqueeText();
+    EXPECT_TRUE(CellHasNote(m_year, m_month, m_today));
+    EXPECT_EQ(m_main->FindDayCell(m_year, m_month, m_today)->NoteColor(), 0x00FF00u);
+
+    modal_test::AnswerNext([](modal_test::Request&) { return IDYES; });
+    InputCommand(CDlgInput::kIdDelete);
+    EXPECT_FALSE(m_main->HasTodayNote());
+    EXPECT_FALSE(CellHasNote(m_year, m_month, m_today));
+    EXPECT_FALSE(FileExists(m_dir->DayFile(m_year, m_month, m_today)));
+}
+
+// Navigation rebuilds both pages and deletes every cell the window was opened from.
+TEST_F(WithMainWindowTest, RegisteringAfterNavigationMarksTheCellOfThePagesShownThen)
+{
+    int nextYear = 0, nextMonth = 0;
+    NextMonth(m_year, m_month, &nextYear, &nextMonth);
+    ClickDay(nextYear, nextMonth, 5);  // on the right-hand page
+    MainCommand(CDlgCalendar::kIdMonthOn);  // that month moves to the left-hand page
+    ASSERT_EQ(m_main->ShownYear() * 100 + m_main->ShownMonth(), nextYear * 100 + nextMonth);
+    InputCommand(CDlgInput::kIdRegister);
+    EXPECT_TRUE(CellHasNote(nextYear, nextMonth, 5));
+
+    ClickDay(nextYear, nextMonth, 6);
+    MainCommand(CDlgCalendar::kIdYearOn);  // the day is no longer shown
+    ASSERT_EQ(m_main->FindDayCell(nextYear, nextMonth, 6), nullptr);
+    InputCommand(CDlgInput::kIdRegister);
+    std::string bytes;
+    EXPECT_TRUE(m_dir->ReadDayFile(nextYear, nextMonth, 6, bytes));
+    EXPECT_EQ(bytes, ",16777215,1,129");
+
+    MainCommand(CDlgCalendar::kIdYearBack);
+    EXPECT_TRUE(CellHasNote(nextYear, nextMonth, 6));
+
+    MainCommand(CDlgCalendar::kIdYearOn);
+    modal_test::AnswerNext([](modal_test::Request&) { return IDYES; });
+    InputCommand(CDlgInput::kIdDelete);
+    EXPECT_FALSE(FileExists(m_dir->DayFile(nextYear, nextMonth, 6)));
+    MainCommand(CDlgCalendar::kIdYearBack);
+    EXPECT_FALSE(CellHasNote(nextYear, nextMonth, 6));
+}
