@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -100,6 +101,40 @@ void SplitDirName(const std::string& path, std::string& dir, std::string& name)
         dir = slash == 0 ? "/" : path.substr(0, slash);
         name = path.substr(slash + 1);
     }
+}
+
+constexpr std::string_view kTempMark = ".tmp-";
+constexpr std::size_t kTempRandom = 6;  // the XXXXXX of mkostemp
+
+bool IsAsciiAlnum(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// A save that was killed part-way leaves its temporary behind. It is harmless (hidden, and not
+// under any name a reader looks for), and the next save of the same file removes it, so that
+// leftovers never pile up. Only names of exactly our own pattern for this target go.
+void RemoveStaleTemporaries(const std::string& dir, std::string_view prefix)
+{
+    DIR* d = opendir(dir.c_str());
+    if (d == nullptr) {
+        return;
+    }
+    const int dfd = dirfd(d);
+    while (const dirent* entry = readdir(d)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() != prefix.size() + kTempRandom || !name.starts_with(prefix)) {
+            continue;
+        }
+        bool ours = true;
+        for (char c : name.substr(prefix.size())) {
+            ours = ours && IsAsciiAlnum(c);
+        }
+        if (ours) {
+            unlinkat(dfd, entry->d_name, 0);  // never a directory
+        }
+    }
+    closedir(d);
 }
 
 void SyncDirectory(const std::string& dir)
@@ -242,10 +277,11 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes)
     }
     // Hidden, and never ending in the target's extension, so no reader takes it for data.
     // The name part is shortened so the temporary's name stays within the length limit.
+    const std::string prefix = "." + name.substr(0, 200) + std::string(kTempMark);
+    RemoveStaleTemporaries(dir, prefix);
     std::string temp = dir == "/" ? "/" : dir + "/";
-    temp += '.';
-    temp += name.substr(0, 200);
-    temp += ".tmp-XXXXXX";
+    temp += prefix;
+    temp += "XXXXXX";
 
     const int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {

@@ -27,7 +27,8 @@ bool ReadWholeFile(const std::string& path, std::string& bytes);
 // holds either its old or its new content, never a part. A target that is a symbolic link is
 // written through to the file it names. An existing target keeps its permission bits; a new one
 // gets 0666 less the umask. False, with the target untouched and no temporary left behind, when
-// any step fails (also when an existing target is not writable).
+// any step fails (also when an existing target is not writable). A temporary that an earlier
+// save of the same target left behind when it was killed is removed first.
 bool WriteFileAtomic(const std::string& path, std::string_view bytes);
 
 // Removes one file (not a directory). True when it was removed.
