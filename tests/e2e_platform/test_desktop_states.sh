@@ -56,11 +56,19 @@ corner=$(import -display "$DISPLAY" -window root -crop 1x1+41+41 txt:- 2>/dev/nu
 
 (cd "$prog" && exec ./tessaly) > "$prog/second.log" 2>&1 &
 second=$!
-# The second copy asks the user to acknowledge its message, then ends; the first stays.
-box=$(xsession_wait_window "$second" 30) || { echo "the second copy showed no message" >&2; exit 1; }
-xdotool windowactivate --sync "$box" 2>/dev/null || true
-xdotool key --window "$box" Return
-wait_for 10 bash -c "! kill -0 $second 2>/dev/null" || { echo "the second copy did not end" >&2; exit 1; }
+# The second copy asks the user to acknowledge its message, then ends; the first stays. The
+# message window may be mapped again while it settles, so Enter is pressed on whatever window the
+# copy shows until it has gone.
+xsession_wait_window "$second" 30 >/dev/null || { echo "the second copy showed no message" >&2; exit 1; }
+acknowledge() {
+  local box
+  kill -0 "$second" 2>/dev/null || return 0
+  box=$(xdotool search --onlyvisible --pid "$second" 2>/dev/null | head -n 1)
+  [ -n "$box" ] && xdotool key --window "$box" Return 2>/dev/null
+  sleep 0.2
+  ! kill -0 "$second" 2>/dev/null
+}
+wait_for 10 acknowledge || { echo "the second copy did not end" >&2; exit 1; }
 second=
 kill -0 "$first" || { echo "the first copy ended" >&2; exit 1; }
 echo "no taskbar entry, above, background cut out, one instance"
