@@ -272,6 +272,7 @@ CWindow::Impl* CreateTopLevelImpl(std::uint32_t style, std::uint32_t exStyle, CW
         flags |= Qt::FramelessWindowHint;
     widget->setWindowFlags(flags);
     widget->setAttribute(Qt::WA_DeleteOnClose, false);
+    widget->setAttribute(Qt::WA_AlwaysShowToolTips, true);  // a gadget is mostly not the active window
     widget->setWindowTitle(QtTextOf(captionCp932));
 
     impl->frame = frame;
