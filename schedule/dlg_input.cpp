@@ -99,7 +99,10 @@ void CDlgInput::LoadDay()
 void CDlgInput::ShowNoteIcon()
 {
     m_iconPicture.SetBitmap(nullptr);
-    m_schedule.LoadIconBitmap(m_iconBitmap);  // a path icon keeps the bitmap held before
+    if (m_schedule.iconBuiltIn)
+        m_schedule.LoadIconBitmap(m_iconBitmap);
+    else
+        m_iconBitmap.DeleteObject();  // an icon file is not shown, and never another day's icon
     m_iconPicture.SetBitmap(m_iconBitmap.GetSafeHandle());
     m_iconPicture.RedrawWindow();
 }

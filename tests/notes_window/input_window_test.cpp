@@ -81,7 +81,7 @@ TEST_F(InputWindowTest, OpeningADayShowsItsDateAndNoteOrTheDefaults)
         std::string file;  // empty: no day file
         std::string caption, text;
         Color color;
-        int icon;
+        int icon;  // 0: an icon file, shown as no picture
     };
     // Each day is opened after the one before it, so a day without a note also shows that
     // nothing of the previous note is left.
@@ -91,6 +91,7 @@ TEST_F(InputWindowTest, OpeningADayShowsItsDateAndNoteOrTheDefaults)
         {2006, 10, 6, "予定,65280,1,145", "2006年10月06日", "予定", 0x00FF00, 145},
         {999, 1, 1, "", "0999年01月01日", "", kWhite, 129},
         {2006, 10, 7, "only,three,fields", "2006年10月07日", "", kWhite, 129},
+        {2006, 10, 8, "icon file,255,0,C:\\icons\\a.ico", "2006年10月08日", "icon file", 0x0000FF, 0},
     };
     for (const Case& c : cases) {
         if (!c.file.empty())
@@ -103,7 +104,10 @@ TEST_F(InputWindowTest, OpeningADayShowsItsDateAndNoteOrTheDefaults)
         EXPECT_EQ(EditText(), c.text);
         EXPECT_EQ(SwatchColor(), c.color);
         EXPECT_EQ(ShownIconId(), c.icon);
-        EXPECT_EQ(m_input->CurrentIcon().bitmapId, c.icon);
+        EXPECT_EQ(m_input->CurrentIcon().builtIn, c.icon != 0);
+        if (c.icon != 0) {
+            EXPECT_EQ(m_input->CurrentIcon().bitmapId, c.icon);
+        }
     }
     EXPECT_EQ(m_main->refreshCount, 0);
 }
@@ -147,6 +151,15 @@ TEST_F(InputWindowTest, RegisteringWritesTheTextColourAndIconShown)
     EXPECT_TRUE(cell->HasNote());
     EXPECT_EQ(cell->NoteColor(), 0x0000FFu);
     EXPECT_EQ(EditText(), "a,b\r\nc") << "the window keeps its contents";
+}
+
+TEST_F(InputWindowTest, AnIconFileIsWrittenBackAsItWasStored)
+{
+    const std::string stored = "icon file,255,0,C:\\icons\\a.ico";
+    m_dir->WriteDayFile(2006, 10, 8, stored);
+    OpenDay(2006, 10, 8);
+    Register();
+    EXPECT_EQ(DayBytes(2006, 10, 8), stored);
 }
 
 TEST_F(InputWindowTest, AFailedSaveChangesNothingOnScreen)
