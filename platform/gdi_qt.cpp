@@ -2,12 +2,15 @@
 // desktop look the program's windows are drawn in. Pictures of the resources are decoded from
 // their XPM text once and shared by every handle that shows them.
 
+#include <algorithm>
 #include <atomic>
 #include <map>
+#include <utility>
 
 #include "platform/gdi.h"
 #include "platform/gdi_qt.h"
 #include "platform/resources.h"
+#include "res/icon_sizes.h"
 
 struct PlatformBrush {
     Color color;
@@ -44,10 +47,15 @@ const QImage& CachedImage(std::map<int, QImage>& cache, int id, const ImageResou
     return it->second;
 }
 
-const QImage& ResourceIconImage(int id)
+// The icon drawn at the size nearest below the asked one (0: the standard size).
+const QImage& ResourceIconImage(int id, int size)
 {
-    static std::map<int, QImage> cache;
-    return CachedImage(cache, id, &FindIconResource);
+    static std::map<std::pair<int, int>, QImage> cache;
+    const auto key = std::make_pair(id, size);
+    auto it = cache.find(key);
+    if (it == cache.end())
+        it = cache.emplace(key, DecodeXpm(size > 0 ? FindIconResourceSized(id, size) : FindIconResource(id))).first;
+    return it->second;
 }
 
 const QImage& NullImage()
@@ -148,12 +156,13 @@ QPixmap QPixmapOf(BitmapHandle bitmap)
 
 IconHandle LoadIconResource(int resourceId, int width, int height)
 {
-    const QImage& source = ResourceIconImage(resourceId);
+    const QImage& source = ResourceIconImage(resourceId, std::max(width, height));
     if (source.isNull())
         return nullptr;
     QImage image = source;
     if (width > 0 && height > 0 && (width != source.width() || height != source.height())) {
-        // Nearest-neighbour keeps the pixel art crisp; smoothing would blur its one-pixel lines.
+        // Sizes the icon is not drawn at: nearest-neighbour keeps the pixel art crisp, where
+        // smoothing would blur its one-pixel lines.
         image = source.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     }
     return new PlatformIcon{resourceId, image};

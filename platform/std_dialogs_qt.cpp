@@ -108,6 +108,13 @@ bool RunColorChooser(QWidget* parent, Color& color)
         if (QPushButton* b = buttons->button(QDialogButtonBox::Cancel))
             b->setText(QString::fromUtf8("キャンセル"));
     }
+    // The dialog's own two buttons, found by the texts Qt gives them when no translation is loaded.
+    for (QPushButton* b : dialog.findChildren<QPushButton*>()) {
+        if (b->text() == QLatin1String("&Add to Custom Colors"))
+            b->setText(QString::fromUtf8("作成した色に追加(&A)"));
+        else if (b->text() == QLatin1String("&Pick Screen Color"))
+            b->setText(QString::fromUtf8("画面から色を取得(&P)"));
+    }
 
     bool answeredRun = false, answeredOk = false;
     Color answeredColor = color;

@@ -312,10 +312,12 @@ TEST(PopupMenu, ShowsItsItemsAtThePointAndSendsOnlyAnEnabledChoice)
                     continue;
                 }
                 texts << a->text();
-                if (a->text() == "固定(&F)")
+                if (a->text() == "固定(&F)") {
                     EXPECT_TRUE(a->isChecked());
-                if (a->text() == "終了(&C)")
+                }
+                if (a->text() == "終了(&C)") {
                     EXPECT_FALSE(a->isEnabled());
+                }
             }
             EXPECT_EQ(texts, (QStringList{"固定(&F)", "設定...(&S)", "終了(&C)"}));
             EXPECT_EQ(separators, 2);
