@@ -1,31 +1,30 @@
 # Sourced by scripts/run.sh and the end-to-end tests: a private virtual X display with a window
 # manager (openbox) and a notification-area host (trayer). Only what these functions start is
 # stopped again.
-#   xsession_start [WIDTHxHEIGHT]   sets DISPLAY and XSESSION_DIR
+#   xsession_start [WIDTHxHEIGHT]   sets DISPLAY, XDG_RUNTIME_DIR and XSESSION_DIR
 #   xsession_stop
 #   xsession_wait_window PID SECONDS   waits until PID has mapped a window; prints its id
 #   xsession_screenshot FILE.png
 
 xsession_start() {
-  local geometry=${1:-1280x800}
+  local geometry=${1:-1280x800} i n=
   XSESSION_DIR=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-x.XXXXXX")
-  local n
-  for n in $(seq 90 190); do
-    [ -e "/tmp/.X${n}-lock" ] || [ -e "/tmp/.X11-unix/X${n}" ] && continue
-    Xvfb ":$n" -screen 0 "${geometry}x24" -nolisten tcp >"$XSESSION_DIR/xvfb.log" 2>&1 &
-    XSESSION_XVFB=$!
-    local i
-    for i in $(seq 1 100); do
-      [ -e "/tmp/.X11-unix/X${n}" ] && break
-      kill -0 "$XSESSION_XVFB" 2>/dev/null || break
-      sleep 0.05
-    done
-    if kill -0 "$XSESSION_XVFB" 2>/dev/null && [ -e "/tmp/.X11-unix/X${n}" ]; then
-      export DISPLAY=":$n"
-      break
-    fi
+  # Xvfb picks a free display number itself and writes it once it accepts clients, so sessions
+  # started at the same time never race for one number.
+  Xvfb -displayfd 3 -screen 0 "${geometry}x24" -nolisten tcp 3>"$XSESSION_DIR/display" >"$XSESSION_DIR/xvfb.log" 2>&1 &
+  XSESSION_XVFB=$!
+  for i in $(seq 1 200); do
+    n=$(head -n 1 "$XSESSION_DIR/display" 2>/dev/null || true)
+    [ -n "$n" ] && break
+    kill -0 "$XSESSION_XVFB" 2>/dev/null || break
+    sleep 0.05
   done
-  [ -n "${DISPLAY:-}" ] || { echo "no free X display" >&2; return 1; }
+  [ -n "$n" ] || { echo "the virtual X display did not start" >&2; cat "$XSESSION_DIR/xvfb.log" >&2; return 1; }
+  export DISPLAY=":$n"
+  # A session of its own for the programs on this display: the single-instance lock lives in the
+  # runtime directory, so sessions that run side by side do not see each other's programs.
+  mkdir -m 700 "$XSESSION_DIR/runtime"
+  export XDG_RUNTIME_DIR="$XSESSION_DIR/runtime"
   # A small configuration of our own: an empty file is a syntax error that openbox reports in a
   # window of its own, and the user's configuration must not change what the tests see. Alt+F4
   # closes the active window by sending it the close message.
@@ -57,10 +56,13 @@ XML
 }
 
 xsession_stop() {
-  [ -n "${XSESSION_TRAY:-}" ] && kill "$XSESSION_TRAY" 2>/dev/null
-  [ -n "${XSESSION_WM:-}" ] && kill "$XSESSION_WM" 2>/dev/null
-  [ -n "${XSESSION_XVFB:-}" ] && kill "$XSESSION_XVFB" 2>/dev/null
-  wait 2>/dev/null || true
+  local pid
+  # Only what xsession_start started is stopped and waited for; other children of the caller are
+  # the caller's business.
+  for pid in ${XSESSION_TRAY:-} ${XSESSION_WM:-} ${XSESSION_XVFB:-}; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
   [ -n "${XSESSION_DIR:-}" ] && rm -rf "$XSESSION_DIR"
   XSESSION_TRAY= XSESSION_WM= XSESSION_XVFB=
 }
