@@ -26,11 +26,9 @@ notes_start() {
     cp "$notes_here/res/holiday.csv" "$PROG_DIR/holiday.csv"
   fi
   [ -n "$ini" ] && printf '%s' "$ini" > "$PROG_DIR/tessaly.ini"
-  # A session directory of its own: the single-instance lock lives there, so copies started by
-  # other tests at the same time do not count as a second instance.
-  mkdir -m 700 "$PROG_DIR/runtime"
+  # The session has a runtime directory of its own, and with it its own single-instance lock.
   xsession_start 1280x800
-  (cd "$PROG_DIR" && XDG_RUNTIME_DIR="$PROG_DIR/runtime" exec ./tessaly) > "$PROG_DIR/stdout.log" 2>&1 &
+  (cd "$PROG_DIR" && exec ./tessaly) > "$PROG_DIR/stdout.log" 2>&1 &
   PROG_PID=$!
   xsession_wait_window "$PROG_PID" 30 > /dev/null || { echo "the program mapped no window" >&2; return 1; }
   notes_wait_big_window "" 15 || { echo "the main window did not appear" >&2; return 1; }
