@@ -192,7 +192,7 @@ void PaintThroughMessages(CWindow::Impl* impl, WidgetHost* host, QWidget* widget
     impl->painter = &painter;
     {
         CQtDrawContext dc(painter);
-        dc.SelectFont(impl->font);
+        dc.SelectFont(impl->PaintFont());
         SendTranslated(impl, Message{WM_ERASEBKGND, reinterpret_cast<WParam>(&dc), 0}, [host, &painter] {
             host->DefaultErase(painter);
             return LResult{1};

@@ -67,7 +67,8 @@ struct CWindow::Impl {
     std::uint32_t exStyle = 0;
     int exStyleWrites = 0;
     std::string text;  // code page 932, exactly as set (the edit keeps its text in its widget)
-    FontHandle font = nullptr;
+    FontHandle font = nullptr;      // as set (GetFont gives it back)
+    FontHandle drawFont = nullptr;  // our own copy of a font set from outside, drawn with
 
     // Top-level windows.
     QPointer<QWidget> owner;  // outer widget of the owner window
@@ -111,6 +112,10 @@ struct CWindow::Impl {
     int busy = 0;            // dispatches on the stack that use this Impl
 
     bool IsTopLevel() const { return kind == WindowKind::TopLevel; }
+    // The font to draw with. A font set from outside is drawn from a copy of our own, since its
+    // owner may delete it while the control still shows it (a font record rebuilt before the
+    // new font is handed over); the template font lives as long as the window.
+    FontHandle PaintFont() const { return drawFont ? drawFont : font; }
     // Pixels between the control's outer edge and its client area (borders and edges).
     int ClientInset() const;
     // Screen position of the client area's top-left corner.

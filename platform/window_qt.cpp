@@ -45,6 +45,8 @@ void FreeImpl(CWindow::Impl* impl)
 {
     if (impl->ownedFont)
         DeleteFontObject(impl->ownedFont);
+    if (impl->drawFont)
+        DeleteFontObject(impl->drawFont);
     if (impl->ownedIcon)
         DestroyIconHandle(impl->ownedIcon);
     delete impl;
@@ -332,7 +334,7 @@ CWindow::Impl* CreateChildImpl(WindowKind kind, CWindow::Impl* parent, int id, s
     widget->setGeometry(rect);
     // Controls start in the font of their window (the template font), not a system font.
     if (CWindow::Impl* top = TopLevelImpl(parent)) {
-        impl->font = top->font;
+        impl->font = top->ownedFont;
         if (impl->font)
             widget->setFont(QFontOf(impl->font));
     }
@@ -749,7 +751,12 @@ void CWindow::SetFont(FontHandle font, bool redraw)
     if (!m_impl)
         return;
     m_impl->font = font;
-    m_impl->widget->setFont(QFontOf(font));
+    if (m_impl->drawFont)
+        DeleteFontObject(m_impl->drawFont);
+    m_impl->drawFont = nullptr;
+    if (const LOGFONTA* logFont = FontLogFont(font))
+        m_impl->drawFont = CreateFontIndirect(*logFont);
+    m_impl->widget->setFont(QFontOf(m_impl->PaintFont()));
     if (redraw)
         m_impl->client->update();
 }

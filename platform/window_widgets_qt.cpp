@@ -292,7 +292,7 @@ void StaticWidget::DefaultPaint(QPainter& p)
     }
 
     CQtDrawContext dc(p);
-    dc.SelectFont(impl->font);
+    dc.SelectFont(impl->PaintFont());
     p.fillRect(all, RequestBackground(impl, dc, CTLCOLOR_STATIC, COLOR_BTNFACE));
     const bool centreImage = (impl->style & SS_CENTERIMAGE) != 0;
     if (type == SS_BITMAP) {
@@ -429,7 +429,7 @@ void ButtonWidget::DefaultPaint(QPainter& p)
         if (!button)
             return;
         CQtDrawContext dc(p);
-        dc.SelectFont(impl->font);
+        dc.SelectFont(impl->PaintFont());
         unsigned state = 0;
         if (isDown())
             state |= ODS_SELECTED;
@@ -443,7 +443,7 @@ void ButtonWidget::DefaultPaint(QPainter& p)
 
     if (type == BS_GROUPBOX) {
         CQtDrawContext dc(p);
-        dc.SelectFont(impl->font);
+        dc.SelectFont(impl->PaintFont());
         const QColor back = RequestBackground(impl, dc, CTLCOLOR_STATIC, COLOR_BTNFACE);
         const std::string_view text = impl->text;
         const Size extent = dc.GetTextExtent(text.empty() ? std::string_view("X") : text);

@@ -13,6 +13,7 @@
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/draw_context.h"
+#include "platform/gdi.h"
 #include "support.h"
 
 namespace {
@@ -114,6 +115,24 @@ TEST(OwnerDrawnButtons, ACheckBoxMadeOwnerDrawnDrawsWithItsStates)
     widget->setDown(false);
     widget->click();
     EXPECT_EQ(button.GetCheck(), 0) << "an owner-drawn button does not check itself";
+}
+
+// An owner that rebuilds its font deletes the object it gave the control before it hands over
+// the new one; a paint in between must still draw with a font.
+TEST(OwnerDrawnButtons, KeepDrawingAfterTheFontTheyWereGivenIsDeleted)
+{
+    COwnerDrawn dialog;
+    ASSERT_TRUE(dialog.Create());
+    dialog.ShowWindow(SW_SHOW);
+    dialog.m_check.SetButtonStyle(BS_OWNERDRAW, true);
+    LOGFONTA big{};
+    big.lfHeight = -20;
+    FontHandle font = CreateFontIndirect(big);
+    dialog.m_check.SetFont(font, true);
+    DeleteFontObject(font);
+    dialog.m_check.states.clear();
+    RenderWindow(dialog);
+    EXPECT_FALSE(dialog.m_check.states.empty());
 }
 
 TEST(ToolTips, OneToolPerWindowAndNoneAfterTheControlGoes)
