@@ -59,13 +59,17 @@ public:
         setWindowTitle(QString::fromUtf8("フォント"));
         auto* grid = new QGridLayout(this);
 
-        grid->addWidget(new QLabel(QString::fromUtf8("フォント名(&F):"), this), 0, 0);
+        auto* faceLabel = new QLabel(QString::fromUtf8("フォント名(&F):"), this);
+        grid->addWidget(faceLabel, 0, 0);
         m_faces = new QListWidget(this);
+        faceLabel->setBuddy(m_faces);
         PopulateFaces();
         grid->addWidget(m_faces, 1, 0, 4, 1);
 
-        grid->addWidget(new QLabel(QString::fromUtf8("スタイル(&Y):"), this), 0, 1);
+        auto* styleLabel = new QLabel(QString::fromUtf8("スタイル(&Y):"), this);
+        grid->addWidget(styleLabel, 0, 1);
         m_style = new QComboBox(this);
+        styleLabel->setBuddy(m_style);
         for (const char* name : {"標準", "斜体", "太字", "太字 斜体"})
             m_style->addItem(QString::fromUtf8(name));
         const bool bold = logFont.lfWeight >= 600;
@@ -74,8 +78,10 @@ public:
         grid->addWidget(m_style, 1, 1);
 
         if (!(flags & CF_NOSIZESEL)) {
-            grid->addWidget(new QLabel(QString::fromUtf8("サイズ(&S):"), this), 2, 1);
+            auto* sizeLabel = new QLabel(QString::fromUtf8("サイズ(&S):"), this);
+            grid->addWidget(sizeLabel, 2, 1);
             m_size = new QSpinBox(this);
+            sizeLabel->setBuddy(m_size);
             m_size->setRange(6, 72);
             const int pixels = std::abs(logFont.lfHeight);
             m_size->setValue(pixels > 0 ? static_cast<int>(std::lround(pixels / kPixelsPerPoint)) : 9);
