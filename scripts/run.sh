@@ -5,9 +5,13 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
-bash scripts/deps.sh --run-only
+# The whole list: the build directory is shared with scripts/test.sh, so it is configured the
+# way the tests need it (switching the tests off here would switch them off there too). Only the
+# program itself is built.
+bash scripts/deps.sh
 build=${TESSALY_BUILD_DIR:-build}
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSALY_TESTS=OFF -DTESSALY_BENCH=OFF > /dev/null
+case "$build" in /*) ;; *) build="$here/$build" ;; esac
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo > "$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
 cmake --build "$build" -j "$(nproc)" --target tessaly tessaly_holidays
 exe="$build/bin/tessaly"
 
@@ -18,12 +22,17 @@ fi
 
 source "$here/scripts/xsession.sh"
 xsession_start
-trap xsession_stop EXIT
+pid=
+stop() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+  xsession_stop
+}
+trap stop EXIT
 "$exe" "$@" &
 pid=$!
-xsession_wait_window "$pid" 15 || { echo "the gadget did not map a window" >&2; exit 1; }
+xsession_wait_window "$pid" 30 > /dev/null || { echo "the gadget did not map a window" >&2; exit 1; }
 sleep 1.5
-shot="$here/$build/screenshot.png"
+shot="$build/screenshot.png"
 xsession_screenshot "$shot"
 echo "Tessaly is running on the virtual display $DISPLAY (pid $pid)."
 echo "Screenshot: $shot"
