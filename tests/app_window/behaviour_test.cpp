@@ -210,6 +210,23 @@ TEST_F(TrayTest, TipIsTheProgramTitleCutWithoutSplittingACharacter)
     EXPECT_EQ(CTrayIcon::TipText(std::string(61, 'a') + "予定"), std::string(61, 'a') + "予");
 }
 
+using SystemMenuTest = MainWindowTest;
+
+TEST_F(SystemMenuTest, AboutItemRunsTheAboutBoxModallyAndOtherCommandsGoOn)
+{
+    CDlgCalendar& w = Open();
+    int templateSeen = 0;
+    modal_test::AnswerNext([&templateSeen](modal_test::Request& r) {
+        templateSeen = r.dialog ? r.dialog->TemplateId() : -1;
+        return IDOK;
+    });
+    // The low four bits of a system command are the system's own.
+    w.SendMessage(WM_SYSCOMMAND, CMD_ABOUT_BOX | 0x3);
+    EXPECT_EQ(templateSeen, 100);
+    EXPECT_EQ(modal_test::PendingAnswers(), 0);
+    EXPECT_TRUE(w.IsWindowVisible());
+}
+
 using LifecycleTest = MainWindowTest;
 
 TEST_F(LifecycleTest, ClosingStopsTheTimersReleasesTheOwnedWindowsAndWritesNoSettings)
