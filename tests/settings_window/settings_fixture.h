@@ -1,0 +1,56 @@
+#pragma once
+// The real main window over a program directory of its own (a fresh temporary directory with
+// holiday.csv and, when a test writes one, the settings file), with its settings window as the
+// main window creates it. Choosers and the tray menu are answered through the modal hook.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/dlg_calendar.h"
+#include "platform/std_dialogs.h"
+#include "settings/dlg_status.h"
+
+class CFontLabel;
+
+class SettingsWindowTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::string Path(const std::string& name) const { return m_dir + "/" + name; }
+    void WriteSettings(const std::string& ini) const;
+
+    // Creates the main window (modeless, so the test drives it) with the files written so far.
+    CDlgCalendar& Open();
+    CDlgCalendar& Main() { return *m_window; }
+    CDlgStatus& Status() { return *m_window->StatusDialog(); }
+
+    // A right click on the tray icon; answer sees the loaded menu and picks a command.
+    void RightClickTray(modal_test::Answer answer);
+    // "設定...(&S)" chosen from the tray menu.
+    void OpenSettingsFromTray();
+
+    void MainCommand(int id);
+    void StatusCommand(int id);
+    // A click on a swatch or sample of the settings window whose chooser is answered by answer.
+    void ClickAnswered(int id, modal_test::Answer answer);
+    // A click on a swatch whose colour chooser confirms color.
+    void ChooseSwatchColor(int id, Color color);
+
+    CFontLabel* Label(int id);  // null (and a failure) when id is no font label
+    Rect WindowRect(CWindow& window) const;
+
+    // Values of the settings file as stored: -12345 when the key is missing.
+    int StoredInt(const char* section, const char* key) const;
+    std::string StoredString(const char* section, const char* key) const;
+
+    std::string m_dir;
+    std::unique_ptr<CDlgCalendar> m_window;
+};
+
+// A real left click on a control of a window, delivered to the widget behind it, so that an
+// automatic check box toggles its mark before it reports the click.
+void ClickControl(CWindow& control);

@@ -1,0 +1,347 @@
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iterator>
+#include <string>
+
+#include "controls/font_label.h"
+#include "platform/controls.h"
+#include "platform/desktop.h"
+#include "platform/gdi.h"
+#include "settings_fixture.h"
+
+namespace {
+
+// Every swatch of the settings window with the key of section COLOR it edits.
+struct SwatchCase {
+    int id;
+    const char* key;
+    Color AppSettings::*field;
+};
+constexpr SwatchCase kSwatches[] = {
+    {1054, "ZOOMLEAVE", &AppSettings::m_colorZoomLeave},  {1055, "ZOOMON", &AppSettings::m_colorZoomOn},
+    {1056, "ZOOMCLICK", &AppSettings::m_colorZoomClick},  {1057, "ZOOMAROUND", &AppSettings::m_colorZoomAround},
+    {1058, "CTRLLEAVE", &AppSettings::m_colorCtrlLeave},  {1059, "CTRLON", &AppSettings::m_colorCtrlOn},
+    {1060, "CTRLCLICK", &AppSettings::m_colorCtrlClick},  {1061, "CTRLAROUND", &AppSettings::m_colorCtrlAround},
+    {1062, "DAY", &AppSettings::m_colorWeekday},          {1063, "SATURDAY", &AppSettings::m_colorSaturday},
+    {1064, "SUNDAY", &AppSettings::m_colorSunday},        {1065, "HOLIDAY", &AppSettings::m_colorHoliday},
+    {1024, "CPU", &AppSettings::m_colorCpu},              {1067, "CPUBACK", &AppSettings::m_colorCpuBack},
+    {1068, "BACK", &AppSettings::m_colorBack},
+};
+
+// Every font sample with the section of its font record.
+struct SampleCase {
+    int id;
+    const char* section;
+    FontSpec AppSettings::*field;
+};
+constexpr SampleCase kSamples[] = {
+    {1049, "FONT_TODAYTIME", &AppSettings::m_fontTodayTime},
+    {1050, "FONT_CPU", &AppSettings::m_fontCpu},
+    {1051, "FONT_TODAYINFO", &AppSettings::m_fontTodayInfo},
+    {1052, "FONT_TODAYINFODISP", &AppSettings::m_fontTodayInfoDisp},
+    {1053, "FONT_MONTH", &AppSettings::m_fontMonth},
+    {1066, "FONT_MONTHOPERATOR", &AppSettings::m_fontMonthOperator},
+};
+
+// Every clock-field check box with its key of section DISP_TIME.
+struct CheckCase {
+    int id;
+    const char* key;
+    bool AppSettings::*field;
+};
+constexpr CheckCase kChecks[] = {
+    {1041, "YEAR", &AppSettings::m_showYear},   {1042, "MONTH", &AppSettings::m_showMonth},
+    {1043, "DAY", &AppSettings::m_showDay},     {1044, "YOUBI", &AppSettings::m_showWeekday},
+    {1045, "HH", &AppSettings::m_showHour},     {1046, "MM", &AppSettings::m_showMinute},
+    {1047, "SS", &AppSettings::m_showSecond},
+};
+
+// A colour per case, distinct from every default and from each other.
+Color CaseColor(int i)
+{
+    return Rgb(10 + i * 13, 250 - i * 11, 3 + i * 7);
+}
+
+Color SwatchColor(CFontLabel* label)
+{
+    return label ? BrushColor(label->BackBrush()) : 0xFFFFFFFF;
+}
+
+CButton* Check(CDlgStatus& status, int id)
+{
+    auto* check = dynamic_cast<CButton*>(status.GetDlgItem(id));
+    EXPECT_NE(check, nullptr) << "check box " << id;
+    return check;
+}
+
+using OpeningTest = SettingsWindowTest;
+
+TEST_F(OpeningTest, ShowsTheMainWindowsFacesColoursAndClockFields)
+{
+    std::string ini = "[DISP_TIME]\r\nYEAR=0\r\nMONTH=1\r\nDAY=0\r\nYOUBI=1\r\nHH=0\r\nMM=1\r\nSS=0\r\n[COLOR]\r\n";
+    for (int i = 0; i < static_cast<int>(std::size(kSwatches)); ++i)
+        ini += std::string(kSwatches[i].key) + "=" + std::to_string(CaseColor(i)) + "\r\n";
+    for (int i = 0; i < static_cast<int>(std::size(kSamples)); ++i)
+        ini += std::string("[") + kSamples[i].section + "]\r\nFACENAME=Face" + std::to_string(i) +
+               "\r\nCOLOR=" + std::to_string(CaseColor(20 + i)) + "\r\n";
+    WriteSettings(ini);
+    Open();
+    EXPECT_FALSE(Status().IsWindowVisible());
+    OpenSettingsFromTray();
+    ASSERT_TRUE(Status().IsWindowVisible());
+
+    for (int i = 0; i < static_cast<int>(std::size(kSwatches)); ++i)
+        EXPECT_EQ(SwatchColor(Label(kSwatches[i].id)), CaseColor(i)) << kSwatches[i].key;
+    for (int i = 0; i < static_cast<int>(std::size(kSamples)); ++i) {
+        CFontLabel* sample = Label(kSamples[i].id);
+        ASSERT_NE(sample, nullptr);
+        // The face name replaces the template text, on the font's colour.
+        EXPECT_EQ(sample->GetWindowText(), "Face" + std::to_string(i)) << kSamples[i].section;
+        EXPECT_EQ(SwatchColor(sample), CaseColor(20 + i)) << kSamples[i].section;
+        EXPECT_EQ(sample->BoundFont(), &(Status().m_workSettings.*kSamples[i].field));
+    }
+    const bool shown[] = {false, true, false, true, false, true, false};
+    for (int i = 0; i < static_cast<int>(std::size(kChecks)); ++i) {
+        CButton* check = Check(Status(), kChecks[i].id);
+        ASSERT_NE(check, nullptr);
+        EXPECT_EQ(check->GetCheck(), shown[i] ? 1 : 0) << kChecks[i].key;
+    }
+    // Swatches keep their template texts.
+    EXPECT_EQ(Label(1068)->GetWindowText(), "背景色");
+    EXPECT_EQ(Label(1062)->GetWindowText(), "平日");
+}
+
+TEST_F(OpeningTest, ASecondOpenWhileVisibleKeepsTheEditsAndThePosition)
+{
+    Open();
+    OpenSettingsFromTray();
+    ChooseSwatchColor(1068, Rgb(1, 2, 3));
+    const Rect moved = Rect::FromXywh(30, 40, WindowRect(Status()).Width(), WindowRect(Status()).Height());
+    Status().MoveWindow(moved);
+    MainCommand(CDlgCalendar::kIdZoomRight);  // the main window's record changes meanwhile
+
+    OpenSettingsFromTray();
+    EXPECT_EQ(WindowRect(Status()), moved);
+    EXPECT_EQ(Status().m_workSettings.m_colorBack, Rgb(1, 2, 3));
+    EXPECT_TRUE(Status().m_workSettings.m_zoomRight);
+    EXPECT_EQ(SwatchColor(Label(1068)), Rgb(1, 2, 3));
+}
+
+// Each opening from hidden places the window anew: right edge on the main window's left edge,
+// level with its top, pulled into the work area on every side.
+TEST_F(OpeningTest, OpensLeftOfTheMainWindowAndInsideTheWorkArea)
+{
+    Open();
+    const Size work{GetWorkArea().Width(), GetWorkArea().Height()};
+    const Rect mainRect = WindowRect(Main());
+    auto placeMainAndOpen = [&](int x, int y) {
+        StatusCommand(CDlgStatus::kIdClose);
+        Main().MoveWindow(x, y, mainRect.Width(), mainRect.Height());
+        OpenSettingsFromTray();
+        return WindowRect(Status());
+    };
+
+    const Rect atLeftEdge = placeMainAndOpen(0, 100);
+    EXPECT_EQ(atLeftEdge.left, 0);  // overlapping the main window: it cannot lie left of it
+    EXPECT_EQ(atLeftEdge.top, 100);
+
+    const Rect atRightEdge = placeMainAndOpen(work.cx - mainRect.Width(), 60);
+    EXPECT_EQ(atRightEdge.right, WindowRect(Main()).left);
+    EXPECT_EQ(atRightEdge.top, 60);
+
+    const Rect atBottom = placeMainAndOpen(work.cx - mainRect.Width(), work.cy - mainRect.Height());
+    EXPECT_EQ(atBottom.right, WindowRect(Main()).left);
+    EXPECT_EQ(atBottom.bottom, work.cy);
+    EXPECT_EQ(atBottom.Width(), atLeftEdge.Width());
+    EXPECT_EQ(atBottom.Height(), atLeftEdge.Height());
+}
+
+TEST_F(OpeningTest, TheBackgroundDragsTheWindow)
+{
+    Open();
+    OpenSettingsFromTray();
+    Point screen{3, 3};  // above the group box "背景"
+    Status().ClientToScreen(screen);
+    EXPECT_EQ(Status().SendMessage(WM_NCHITTEST, 0, msg::LParamFromPoint(screen)), HTCAPTION);
+}
+
+using EditingTest = SettingsWindowTest;
+
+TEST_F(EditingTest, EverySwatchEditsItsColourAndReachesTheFileAfterApplyAndSave)
+{
+    Open();
+    OpenSettingsFromTray();
+    for (int i = 0; i < static_cast<int>(std::size(kSwatches)); ++i) {
+        ChooseSwatchColor(kSwatches[i].id, CaseColor(i));
+        EXPECT_EQ(SwatchColor(Label(kSwatches[i].id)), CaseColor(i)) << kSwatches[i].key;
+        EXPECT_EQ(Status().m_workSettings.*kSwatches[i].field, CaseColor(i)) << kSwatches[i].key;
+        EXPECT_FALSE(Main().IsPickerOpen());
+    }
+    EXPECT_EQ(Main().Settings().m_colorBack, AppSettings::kDefaultColorBack);  // not before "適用"
+
+    StatusCommand(CDlgStatus::kIdApply);
+    EXPECT_TRUE(Status().IsWindowVisible());
+    EXPECT_EQ(Main().BackColor(), CaseColor(14));  // the background follows at once
+    StatusCommand(CDlgStatus::kIdSave);
+    for (int i = 0; i < static_cast<int>(std::size(kSwatches)); ++i)
+        EXPECT_EQ(StoredInt("COLOR", kSwatches[i].key), static_cast<int>(CaseColor(i))) << kSwatches[i].key;
+}
+
+TEST_F(EditingTest, EveryFontChoiceWithUnderlineAndColourReachesItsSectionAfterApplyAndSave)
+{
+    Open();
+    OpenSettingsFromTray();
+    for (int i = 0; i < static_cast<int>(std::size(kSamples)); ++i) {
+        const FontSpec& record = Status().m_workSettings.*kSamples[i].field;
+        const Color initialColor = record.m_color;
+        const std::string initialFace = record.m_logFont.lfFaceName;
+        ClickAnswered(kSamples[i].id, [&, i](modal_test::Request& r) {
+            EXPECT_EQ(r.kind, modal_test::Kind::FontChooser);
+            EXPECT_TRUE(Main().IsPickerOpen());
+            // The chooser starts from the record.
+            EXPECT_EQ(*r.color, initialColor);
+            EXPECT_STREQ(r.logFont->lfFaceName, initialFace.c_str());
+            std::strcpy(r.logFont->lfFaceName, "IPAPGothic");
+            r.logFont->lfUnderline = 1;
+            r.logFont->lfStrikeOut = i % 2;
+            r.logFont->lfHeight = 40;  // a size the layout does not keep
+            *r.color = CaseColor(i);
+            return 1;
+        });
+        EXPECT_FALSE(Main().IsPickerOpen());
+        CFontLabel* sample = Label(kSamples[i].id);
+        ASSERT_NE(sample, nullptr);
+        EXPECT_EQ(sample->GetWindowText(), "IPAPGothic") << kSamples[i].section;
+        EXPECT_EQ(SwatchColor(sample), CaseColor(i)) << kSamples[i].section;
+        // The sample names the face; it is not drawn in it.
+        EXPECT_EQ(sample->LogFont().lfUnderline, 0);
+        EXPECT_EQ(record.m_logFont.lfUnderline, 1);
+    }
+    EXPECT_EQ(Main().Settings().m_fontMonth.m_logFont.lfUnderline, 0);  // not before "適用"
+
+    StatusCommand(CDlgStatus::kIdApply);
+    StatusCommand(CDlgStatus::kIdSave);
+    for (int i = 0; i < static_cast<int>(std::size(kSamples)); ++i) {
+        const char* section = kSamples[i].section;
+        EXPECT_EQ(StoredInt(section, "UNDERLINE"), 1) << section;
+        EXPECT_EQ(StoredInt(section, "STRIKEOUT"), i % 2) << section;
+        EXPECT_EQ(StoredInt(section, "COLOR"), static_cast<int>(CaseColor(i))) << section;
+        EXPECT_EQ(StoredString(section, "FACENAME"), "IPAPGothic") << section;
+        EXPECT_EQ(StoredInt(section, "HEIGHT"), 12) << section;
+    }
+}
+
+TEST_F(EditingTest, CancelledChoosersChangeNothing)
+{
+    Open();
+    OpenSettingsFromTray();
+    ClickAnswered(1068, [](modal_test::Request& r) {
+        *r.color = Rgb(9, 9, 9);
+        return 0;
+    });
+    ClickAnswered(1053, [](modal_test::Request& r) {
+        r.logFont->lfUnderline = 1;
+        *r.color = Rgb(9, 9, 9);
+        return 0;
+    });
+    const AppSettings& work = Status().m_workSettings;
+    EXPECT_EQ(work.m_colorBack, Main().Settings().m_colorBack);
+    EXPECT_EQ(SwatchColor(Label(1068)), Main().Settings().m_colorBack);
+    EXPECT_EQ(work.m_fontMonth.m_logFont.lfUnderline, 0);
+    EXPECT_EQ(work.m_fontMonth.m_color, Main().Settings().m_fontMonth.m_color);
+    EXPECT_EQ(SwatchColor(Label(1053)), Main().Settings().m_fontMonth.m_color);
+    EXPECT_FALSE(Main().IsPickerOpen());
+    EXPECT_EQ(modal_test::RunsSeen(modal_test::Kind::MessageBox), 0);
+}
+
+TEST_F(EditingTest, CheckBoxesInvertTheirClockFieldsAndReachTheFileAfterApplyAndSave)
+{
+    Open();
+    OpenSettingsFromTray();
+    AppSettings& work = Status().m_workSettings;
+    for (const CheckCase& c : kChecks) {
+        CButton* check = Check(Status(), c.id);
+        ASSERT_NE(check, nullptr);
+        const bool before = work.*c.field;
+        ClickControl(*check);
+        EXPECT_EQ(work.*c.field, !before) << c.key;
+        EXPECT_EQ(check->GetCheck(), before ? 0 : 1) << c.key;
+    }
+    StatusCommand(CDlgStatus::kIdApply);
+    for (const CheckCase& c : kChecks)
+        EXPECT_EQ(Main().Settings().*c.field, c.id == 1044) << c.key;
+    StatusCommand(CDlgStatus::kIdSave);
+    for (const CheckCase& c : kChecks)
+        EXPECT_EQ(StoredInt("DISP_TIME", c.key), c.id == 1044 ? 1 : 0) << c.key;
+}
+
+using ApplyAndSaveTest = SettingsWindowTest;
+
+TEST_F(ApplyAndSaveTest, CloseWithoutApplyLeavesTheMainWindowAndReopeningShowsItsValues)
+{
+    Open();
+    OpenSettingsFromTray();
+    ChooseSwatchColor(1068, Rgb(255, 0, 0));
+    StatusCommand(CDlgStatus::kIdClose);
+    EXPECT_FALSE(Status().IsWindowVisible());
+    EXPECT_EQ(Main().Settings().m_colorBack, AppSettings::kDefaultColorBack);
+    EXPECT_EQ(Main().BackColor(), AppSettings::kDefaultColorBack);
+
+    OpenSettingsFromTray();
+    EXPECT_EQ(Status().m_workSettings.m_colorBack, AppSettings::kDefaultColorBack);
+    EXPECT_EQ(SwatchColor(Label(1068)), AppSettings::kDefaultColorBack);
+    // Esc hides it as "×" does.
+    Status().SendMessage(WM_COMMAND, IDCANCEL);
+    EXPECT_FALSE(Status().IsWindowVisible());
+    EXPECT_FALSE(std::filesystem::exists(Path("tessaly.ini")));
+}
+
+TEST_F(ApplyAndSaveTest, ApplyRestoresWhatTheMainWindowChangedItselfSinceTheOpening)
+{
+    Open();
+    OpenSettingsFromTray();
+    MainCommand(CDlgCalendar::kIdTopmost);
+    MainCommand(CDlgCalendar::kIdZoomRight);
+    MainCommand(CDlgCalendar::kIdSizeUp);
+    MainCommand(CDlgCalendar::kCmdFix);
+    const AppSettings& live = Main().Settings();
+    ASSERT_TRUE(live.m_foreground);
+    ASSERT_TRUE(live.m_fixed);
+
+    StatusCommand(CDlgStatus::kIdApply);
+    EXPECT_FALSE(live.m_foreground);
+    EXPECT_FALSE(Main().IsTopMost());
+    EXPECT_TRUE(live.m_zoomRight);
+    EXPECT_DOUBLE_EQ(live.m_size, 1.0);
+    EXPECT_FALSE(live.m_fixed);
+
+    // Any number of times, each with the whole working copy.
+    MainCommand(CDlgCalendar::kIdTopmost);
+    ASSERT_TRUE(live.m_foreground);
+    StatusCommand(CDlgStatus::kIdApply);
+    EXPECT_FALSE(live.m_foreground);
+    EXPECT_TRUE(Status().IsWindowVisible());
+}
+
+TEST_F(ApplyAndSaveTest, SaveWithoutApplyWritesTheMainWindowsRecordWithItsCurrentPosition)
+{
+    Open();
+    OpenSettingsFromTray();
+    ChooseSwatchColor(1068, Rgb(255, 0, 0));
+    ClickControl(*Check(Status(), 1041));
+    const Rect r = WindowRect(Main());
+    Main().MoveWindow(150, 90, r.Width(), r.Height());
+    MainCommand(CDlgCalendar::kIdZoomRight);  // the main window's own change is saved
+
+    StatusCommand(CDlgStatus::kIdSave);
+    EXPECT_TRUE(Status().IsWindowVisible());
+    EXPECT_EQ(StoredInt("DISP", "X"), WindowRect(Main()).left);
+    EXPECT_EQ(StoredInt("DISP", "Y"), WindowRect(Main()).top);
+    EXPECT_EQ(WindowRect(Main()).left, 150);
+    EXPECT_EQ(StoredInt("DISP", "ZOOMRIGHT"), 0);
+    EXPECT_EQ(StoredInt("COLOR", "BACK"), static_cast<int>(AppSettings::kDefaultColorBack));
+    EXPECT_EQ(StoredInt("DISP_TIME", "YEAR"), 1);
+}
+
+}  // namespace
