@@ -2,6 +2,7 @@
 // native windows, geometry, state, text, styles and timers.
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 
@@ -77,6 +78,15 @@ LParam PackSize(int w, int h)
 }
 
 LParam PackPoint(QPoint p) { return msg::LParamFromPoint({p.x(), p.y()}); }
+
+// Brings a top-level window to the front. The offscreen platform of the tests has no stacking
+// and only complains when asked.
+void Raise(QWidget* widget)
+{
+    static const bool canRaise = QGuiApplication::platformName() != QLatin1String("offscreen");
+    if (canRaise)
+        widget->raise();
+}
 
 bool TaskbarSkipped(const CWindow::Impl* impl)
 {
@@ -687,7 +697,7 @@ bool CWindow::ShowWindow(int cmd)
         }
     }
     if (impl->IsTopLevel() && activate && !impl->destroyed) {
-        impl->widget->raise();
+        Raise(impl->widget);
         impl->widget->activateWindow();
     }
     return wasVisible;
@@ -842,7 +852,7 @@ void CWindow::SetActiveWindow()
 void CWindow::SetForegroundWindow()
 {
     if (CWindow::Impl* top = TopLevelImpl(m_impl)) {
-        top->widget->raise();
+        Raise(top->widget);
         top->widget->activateWindow();
     }
 }
