@@ -3,6 +3,7 @@
 // window); a mapped window asks the window manager with a client message to the root window,
 // which keeps the window, its position and its other states.
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QVariant>
 #include <QWidget>
@@ -102,6 +103,44 @@ bool Remembered(const QWidget* window, const char* property)
     return window && window->property(property).toBool();
 }
 
+// A window manager drops a window's states when it is hidden, and Qt maps it again on the next
+// show with what it finds in the property. The Show event comes just before that map, which is
+// where the remembered states are written back, so that the window is never mapped without them.
+class StateKeeper : public QObject {
+public:
+    explicit StateKeeper(QWidget* window) : QObject(window)
+    {
+        setObjectName(QLatin1String("tessalyX11States"));
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched == parent()) {
+            auto* window = static_cast<QWidget*>(watched);
+            if (Display* display = XDisplay()) {
+                const auto id = static_cast<::Window>(window->winId());
+                const Atom stateAtom = XInternAtom(display, "_NET_WM_STATE", False);
+                if (window->property(kSkipTaskbarProperty).isValid())
+                    SetStateInProperty(display, id, stateAtom, XInternAtom(display, "_NET_WM_STATE_SKIP_TASKBAR", False),
+                                       Remembered(window, kSkipTaskbarProperty));
+                if (window->property(kAboveProperty).isValid())
+                    SetStateInProperty(display, id, stateAtom, XInternAtom(display, "_NET_WM_STATE_ABOVE", False),
+                                       Remembered(window, kAboveProperty));
+                XFlush(display);
+            }
+        }
+        return false;
+    }
+};
+
+void EnsureStateKeeper(QWidget* window)
+{
+    if (XDisplay() && !window->findChild<StateKeeper*>(QLatin1String("tessalyX11States"), Qt::FindDirectChildrenOnly))
+        new StateKeeper(window);
+}
+
 }  // namespace
 
 bool X11Active()
@@ -115,6 +154,7 @@ void X11SetSkipTaskbar(QWidget* widget, bool skip)
     if (!window)
         return;
     window->setProperty(kSkipTaskbarProperty, skip);
+    EnsureStateKeeper(window);
     ApplyState(window, "_NET_WM_STATE_SKIP_TASKBAR", skip);
 }
 
@@ -129,6 +169,7 @@ void X11SetAbove(QWidget* widget, bool above)
     if (!window)
         return;
     window->setProperty(kAboveProperty, above);
+    EnsureStateKeeper(window);
     ApplyState(window, "_NET_WM_STATE_ABOVE", above);
 }
 
