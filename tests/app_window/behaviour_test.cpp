@@ -8,7 +8,9 @@
 #include "platform/gdi.h"
 #include "platform/popup_menu.h"
 #include "platform/std_dialogs.h"
+#include "platform/desktop.h"
 #include "schedule/dlg_input.h"
+#include "settings/dlg_status.h"
 #include "window_fixture.h"
 
 namespace {
@@ -208,6 +210,48 @@ TEST_F(TrayTest, TipIsTheProgramTitleCutWithoutSplittingACharacter)
     const std::string longTitle = std::string(62, 'a') + "予定";
     EXPECT_EQ(CTrayIcon::TipText(longTitle), std::string(62, 'a'));
     EXPECT_EQ(CTrayIcon::TipText(std::string(61, 'a') + "予定"), std::string(61, 'a') + "予");
+}
+
+using SettingsWindowTest = MainWindowTest;
+
+TEST_F(SettingsWindowTest, OpensWithACopyOfTheLiveRecordInsideTheWorkArea)
+{
+    CDlgCalendar& w = Open();
+    CDlgStatus* status = w.StatusDialog();
+    ASSERT_NE(status, nullptr);
+    ASSERT_FALSE(status->IsWindowVisible());
+    const Rect work = GetWorkArea();
+    const struct {
+        int x, y;
+    } places[] = {{0, 0}, {work.Width() - WindowRect().Width(), work.Height() - WindowRect().Height()}};
+    for (const auto& place : places) {
+        status->ShowWindow(SW_HIDE);
+        w.MoveWindow(place.x, place.y, WindowRect().Width(), WindowRect().Height());
+        Command(CDlgCalendar::kIdZoomRight);  // a live change the copy must carry
+        Command(CDlgCalendar::kCmdSettings);
+        EXPECT_TRUE(status->IsWindowVisible());
+        EXPECT_EQ(status->m_workSettings.m_zoomRight, w.Settings().m_zoomRight);
+        Rect r;
+        status->GetWindowRect(r);
+        EXPECT_GE(r.left, 0);
+        EXPECT_GE(r.top, 0);
+        EXPECT_LE(r.right, work.Width());
+        EXPECT_LE(r.bottom, work.Height());
+    }
+    // While it is shown the command leaves it alone, also its working copy.
+    Rect shown;
+    status->GetWindowRect(shown);
+    status->m_workSettings.m_alpha = 77;
+    Command(CDlgCalendar::kCmdSettings);
+    EXPECT_EQ(status->m_workSettings.m_alpha, 77);
+    Rect still;
+    status->GetWindowRect(still);
+    EXPECT_EQ(still, shown);
+    // Applying copies the working record back and lays the window out with it.
+    status->m_workSettings.m_zoomTop = false;
+    w.ApplyFromStatusDialog();
+    EXPECT_EQ(w.Settings().m_alpha, 77);
+    EXPECT_EQ(WindowRect().bottom, ScreenRect(CDlgCalendar::kIdCutTop).top);
 }
 
 using SystemMenuTest = MainWindowTest;
