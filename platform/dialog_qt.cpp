@@ -227,7 +227,8 @@ int CDialog::DoModal()
     if (m_inModal && IsWindow()) {
         ShowWindow(SW_SHOWNORMAL);
         QEventLoop loop;
-        GetImpl()->modalLoop = &loop;
+        if (CWindow::Impl* impl = GetImpl())
+            impl->modalLoop = &loop;
         PushModalRun(this);
         modal_test::OnDialogModalRun(this);
         if (m_inModal && IsWindow())

@@ -601,7 +601,6 @@ public:
 
 }  // namespace
 
-bool IsToolkitApplication();
 
 void InstallWindowingHooks()
 {

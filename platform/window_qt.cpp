@@ -689,6 +689,8 @@ bool CWindow::ShowWindow(int cmd)
         if (impl->IsTopLevel() && show) {
             impl->widget->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
             impl->widget->show();
+            if (impl->destroyed)  // a handler of the events of showing destroyed it
+                return wasVisible;
             impl->widget->setAttribute(Qt::WA_ShowWithoutActivating, false);
             impl->wasShown = true;
             X11ReapplyStates(impl->widget);
