@@ -14,7 +14,6 @@
 
 namespace {
 
-
 // A picture static without SS_CENTERIMAGE takes the size of its picture, keeping its corner.
 void FitToPicture(CWindow::Impl* impl, QSize picture)
 {

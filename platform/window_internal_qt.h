@@ -32,12 +32,12 @@ class CDialog;
 
 enum class WindowKind { TopLevel, Static, Button, Edit, Trackbar };
 
-// What each widget of ours offers the message code: the toolkit's own handling of an event
-// (what DefWindowProc does for a message translated from it) and the default painting.
+// What each widget of ours offers the message code: the default processing of WM_ERASEBKGND
+// and WM_PAINT. (The default of a translated input event is the event's Qt handling, which the
+// widget hands over with the event.)
 class WidgetHost {
 public:
     virtual ~WidgetHost() = default;
-    virtual bool CallBaseEvent(QEvent* event) = 0;
     virtual void DefaultErase(QPainter& /*painter*/) {}
     virtual void DefaultPaint(QPainter& /*painter*/) {}
 };
@@ -60,7 +60,6 @@ struct CWindow::Impl {
     CWindow* window = nullptr;  // the object that is this window now (null while detached)
     QWidget* widget = nullptr;  // outermost widget
     QWidget* client = nullptr;  // client area (equals widget unless a frame is drawn around it)
-    WidgetHost* clientHost = nullptr;
 
     int id = 0;
     std::uint32_t style = 0;
@@ -78,7 +77,6 @@ struct CWindow::Impl {
     FontHandle ownedFont = nullptr;  // the template font, deleted with the window
     Size baseUnits{};                // dialog base units of the template font
     QEventLoop* modalLoop = nullptr;
-    bool wasShown = false;
     int settingGeometry = 0;         // our own geometry change in progress
     std::vector<QRect> recentFrames;  // geometries we set lately (their late echoes are not moves)
 

@@ -272,10 +272,8 @@ CWindow::Impl* CreateTopLevelImpl(std::uint32_t style, std::uint32_t exStyle, CW
     if (impl->frameWidth > 0) {
         auto* client = new DialogWidget(impl, false, widget);
         impl->client = client;
-        impl->clientHost = client;
     } else {
         impl->client = widget;
-        impl->clientHost = widget;
     }
     Qt::WindowFlags flags = Qt::Window;
     if (decorated)
@@ -340,7 +338,6 @@ CWindow::Impl* CreateChildImpl(WindowKind kind, CWindow::Impl* parent, int id, s
     }
     impl->widget = widget;
     impl->client = widget;
-    impl->clientHost = dynamic_cast<WidgetHost*>(widget);
     widget->setGeometry(rect);
     // Controls start in the font of their window (the template font), not a system font.
     if (CWindow::Impl* top = TopLevelImpl(parent)) {
@@ -403,7 +400,6 @@ void DestroyImpl(CWindow::Impl* impl)
     for (CWindow::Impl* member : tree) {
         member->widget = nullptr;
         member->client = nullptr;
-        member->clientHost = nullptr;
         const int users = member->busy - (member == impl ? 1 : 0);
         if (users > 0 || member == impl)
             Graveyard().push_back(member);  // freed by the last ImplRef
@@ -692,7 +688,6 @@ bool CWindow::ShowWindow(int cmd)
             if (impl->destroyed)  // a handler of the events of showing destroyed it
                 return wasVisible;
             impl->widget->setAttribute(Qt::WA_ShowWithoutActivating, false);
-            impl->wasShown = true;
             X11ReapplyStates(impl->widget);
         } else {
             impl->widget->setVisible(show);

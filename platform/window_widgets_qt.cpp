@@ -259,7 +259,6 @@ StaticWidget::StaticWidget(CWindow::Impl* impl, QWidget* parent) : QWidget(paren
 
 StaticWidget::~StaticWidget() { UnregisterWidget(this); }
 
-bool StaticWidget::CallBaseEvent(QEvent* event) { return QWidget::event(event); }
 
 void StaticWidget::DefaultPaint(QPainter& p)
 {

@@ -37,7 +37,6 @@ class DialogWidget : public QWidget, public WidgetHost {
 public:
     DialogWidget(CWindow::Impl* impl, bool frameOnly, QWidget* parent);
     ~DialogWidget() override;
-    bool CallBaseEvent(QEvent* event) override { return QWidget::event(event); }
     void DefaultErase(QPainter& painter) override;
 
 protected:
@@ -52,7 +51,6 @@ class StaticWidget : public QWidget, public WidgetHost {
 public:
     StaticWidget(CWindow::Impl* impl, QWidget* parent);
     ~StaticWidget() override;
-    bool CallBaseEvent(QEvent* event) override;
     void DefaultPaint(QPainter& painter) override;
 
 protected:
@@ -65,7 +63,6 @@ class ButtonWidget : public QAbstractButton, public WidgetHost {
 public:
     ButtonWidget(CWindow::Impl* impl, QWidget* parent);
     ~ButtonWidget() override;
-    bool CallBaseEvent(QEvent* event) override { return QAbstractButton::event(event); }
     void DefaultPaint(QPainter& painter) override;
     void ApplyStyle();  // behaviour of the current button type
 
@@ -81,7 +78,6 @@ class EditWidget : public QPlainTextEdit, public WidgetHost {
 public:
     EditWidget(CWindow::Impl* impl, QWidget* parent);
     ~EditWidget() override;
-    bool CallBaseEvent(QEvent* event) override { return QPlainTextEdit::event(event); }
     // Inserts text at the cursor as typing would, without what code page 932 cannot hold.
     void InsertFiltered(const QString& text);
     void SetTextQuietly(const QString& text);  // programmatic change: no change notice
@@ -101,7 +97,6 @@ class TrackbarWidget : public QSlider, public WidgetHost {
 public:
     TrackbarWidget(CWindow::Impl* impl, QWidget* parent);
     ~TrackbarWidget() override;
-    bool CallBaseEvent(QEvent* event) override { return QSlider::event(event); }
     void SetPositionQuietly(int position);
     void SetRangeQuietly(int minimum, int maximum);
 
