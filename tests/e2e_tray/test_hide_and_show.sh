@@ -9,7 +9,7 @@ trap tray_teardown EXIT
 
 tray_prog_dir $'[DISP]\nX=300\nY=200\n'
 tray_launch
-tray_wait 10 tray_window_at "$MAIN_WID" 300 200 || { echo "the window did not open at (300, 200)" >&2; exit 1; }
+tray_wait 10 tray_window_at "$MAIN_WID" 300 200 || { echo "the window did not open at (300, 200) but at ($GX, $GY)" >&2; exit 1; }
 tray_geometry "$MAIN_WID"
 base_w=$GW
 

@@ -46,8 +46,11 @@ tray_launch() {
   (cd "$PROG_DIR" && exec ./tessaly) >> "$PROG_DIR/stdout.log" 2>&1 &
   PROG_PID=$!
   TRAY_PIDS+=("$PROG_PID")
-  MAIN_WID=$(xsession_wait_window "$PROG_PID" 30) || { echo "the program mapped no window" >&2; return 1; }
-  tray_wait 15 tray_icon_centre "$PROG_PID" || { echo "the program shows no tray icon" >&2; return 1; }
+  # The icon is a window of the program too: once it is docked, the other visible window is the
+  # main window.
+  tray_wait 30 tray_icon_centre "$PROG_PID" || { echo "the program shows no tray icon" >&2; return 1; }
+  tray_wait 15 tray_find_new_window "$PROG_PID" || { echo "the program mapped no window" >&2; return 1; }
+  MAIN_WID=$NEW_WID
 }
 
 tray_teardown() {
