@@ -29,8 +29,8 @@ std::string_view StepMarqueeText(std::string_view text, int& pos)
     if (pos >= 1 && pos - 1 < length && IsLeadByteAt(text, static_cast<std::size_t>(pos - 1)))
         ++pos;
     const int shown = pos;
-    pos = shown + 1;
-    if (pos >= length)
-        pos = 0;
+    // The next position, wrapped once it reaches the end (written so that no position, however
+    // large, overflows).
+    pos = shown >= length - 1 ? 0 : shown + 1;
     return text.substr(0, static_cast<std::size_t>(shown < length ? shown : length));
 }

@@ -156,22 +156,41 @@ std::size_t CharLengthAt(std::string_view s, std::size_t index)
     return 1;
 }
 
-bool IsLeadByteAt(std::string_view s, std::size_t index)
+namespace {
+
+// A character boundary at or before index (index <= s.size()) from which a walk forward reaches
+// index. A byte that cannot begin a double-byte character always ends one (it is a character of
+// its own or a second byte), so the boundary after the last such byte before index serves; the
+// walk is short however long the text, and a step through a long text stays cheap.
+std::size_t BoundaryBefore(std::string_view s, std::size_t index)
 {
-    std::size_t i = 0;
-    while (i < index && i < s.size()) {
+    std::size_t i = index;
+    while (i > 0 && IsLeadByte(static_cast<unsigned char>(s[i - 1]))) {
+        --i;
+    }
+    return i;
+}
+
+// Walks from a boundary before index to index or just past it.
+std::size_t WalkTo(std::string_view s, std::size_t index)
+{
+    std::size_t i = BoundaryBefore(s, index);
+    while (i < index) {
         i += CharLengthAt(s, i);
     }
-    return i == index && index < s.size() && CharLengthAt(s, index) == 2;
+    return i;
+}
+
+}  // namespace
+
+bool IsLeadByteAt(std::string_view s, std::size_t index)
+{
+    return index < s.size() && WalkTo(s, index) == index && CharLengthAt(s, index) == 2;
 }
 
 bool IsCharBoundary(std::string_view s, std::size_t index)
 {
-    std::size_t i = 0;
-    while (i < index && i < s.size()) {
-        i += CharLengthAt(s, i);
-    }
-    return i == index;
+    return index <= s.size() && WalkTo(s, index) == index;
 }
 
 std::size_t FindCp932(std::string_view haystack, std::string_view needle, std::size_t from)

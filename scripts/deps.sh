@@ -7,6 +7,7 @@ packages=(
   cmake g++ make pkg-config
   qt6-base-dev libgl-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-dev
   fonts-ipafont-gothic
   xvfb xauth openbox trayer xdotool x11-utils x11-apps imagemagick
 )

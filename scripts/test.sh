@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The one command that runs every test on a fresh Debian machine: installs what the build and
 # the tests need, builds the program and its tests, runs them all through CTest, then builds
-# and runs the suite again under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer.
+# and runs the suite again under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer,
+# and gives every fuzz target a short run.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
@@ -22,4 +23,9 @@ if [ "${TESSALY_SKIP_SANITIZERS:-0}" != 1 ]; then
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     LSAN_OPTIONS=suppressions="$here/tests/lsan.supp" \
     ctest --test-dir "$asan" --output-on-failure -j "$jobs" -LE e2e
+fi
+
+# A short run of every fuzz target (clang, libFuzzer); scripts/fuzz.sh --long is the long run.
+if [ "${TESSALY_SKIP_FUZZ:-0}" != 1 ]; then
+  TESSALY_FUZZ_BUILD_DIR=${build}-fuzz bash scripts/fuzz.sh --short
 fi
