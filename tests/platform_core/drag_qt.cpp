@@ -10,6 +10,7 @@
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/gdi.h"
+#include "platform/std_dialogs.h"
 #include "support.h"
 
 namespace {
@@ -33,6 +34,8 @@ public:
             MoveWindow(0, r.top, r.Width(), r.Height());
     }
     void OnPress(unsigned, Point) { ++clientPresses; }
+    void OnSysCommand(unsigned command, LParam) { sysCommand = command; }
+    unsigned sysCommand = 0;
     int hitTests = 0;
     int clientPresses = 0;
     std::vector<Point> moves;
@@ -44,6 +47,7 @@ const MessageEntry CDraggable::kEntries[] = {
     msg::HitTest<&CDraggable::OnHitTest>(),
     msg::Move<&CDraggable::OnMove>(),
     msg::MouseButton<&CDraggable::OnPress>(WM_LBUTTONDOWN),
+    msg::SysCommand<&CDraggable::OnSysCommand>(),
 };
 const MessageTable CDraggable::kMessageTable = {&CDialog::kMessageTable, kEntries, std::size(kEntries)};
 
@@ -104,6 +108,23 @@ TEST(CaptionDrag, AControlThatTakesTheMouseIsNoCaption)
     swatch.GetWindowRect(r);
     SendMouse(NativeWidget(&swatch), QEvent::MouseButtonPress, {2, 2}, {r.left + 2, r.top + 2});
     EXPECT_EQ(window.hitTests, 0);
+}
+
+TEST(CaptionDrag, ARightClickOnACaptionHitOpensTheSystemMenu)
+{
+    CDraggable window;
+    ASSERT_TRUE(window.Create());
+    window.ShowWindow(SW_SHOW);
+    window.AppendSystemMenuItem(16, "about");
+    modal_test::AnswerNext([](modal_test::Request& request) {
+        request.menuCommand = 16;
+        return 16;
+    });
+    QWidget* client = ClientWidget(&window);
+    const QPoint global = client->mapToGlobal(QPoint(3, 70));
+    SendMouse(client, QEvent::MouseButtonPress, {3, 70}, global, Qt::RightButton, Qt::RightButton);
+    SendMouse(client, QEvent::MouseButtonRelease, {3, 70}, global, Qt::RightButton, Qt::NoButton);
+    EXPECT_EQ(window.sysCommand, 16u);
 }
 
 // Mouse-leave tracking gives exactly one notice per request.
