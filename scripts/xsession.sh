@@ -68,11 +68,24 @@ xsession_stop() {
 }
 
 xsession_wait_window() {
-  local pid=$1 seconds=${2:-15} i id
+  # The program's largest visible window of at least 40 x 40 pixels: its notification-area icon
+  # is a small window of the same process that may be mapped first.
+  local pid=$1 seconds=${2:-15} i id best area best_area W H
   for i in $(seq 1 $((seconds * 20))); do
-    id=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
-    if [ -n "$id" ]; then
-      echo "$id"
+    best= best_area=0
+    for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+      W=0 H=0
+      eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null | grep -E '^(WIDTH|HEIGHT)=')"
+      W=${WIDTH:-0} H=${HEIGHT:-0}
+      unset WIDTH HEIGHT
+      [ "$W" -ge 40 ] && [ "$H" -ge 40 ] || continue
+      area=$((W * H))
+      if [ "$area" -gt "$best_area" ]; then
+        best=$id best_area=$area
+      fi
+    done
+    if [ -n "$best" ]; then
+      echo "$best"
       return 0
     fi
     kill -0 "$pid" 2>/dev/null || return 1
