@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,12 @@ struct ChooserCase {
     modal_test::Kind kind;
     std::function<void(CDlgCalendar&)> open;
 };
+
+// Test names show the case's name, not its bytes.
+void PrintTo(const ChooserCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ExitWhileChooserTest : public SettingsWindowTest, public testing::WithParamInterface<ChooserCase> {};
 
