@@ -10,6 +10,7 @@
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kLfOnly = "\n";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -188,14 +189,14 @@ void ProfileText::Assign(std::string_view bytes)
     while (start < bytes.size()) {
         const std::size_t lf = bytes.find('\n', start);
         if (lf == std::string_view::npos) {
-            m_lines.push_back({std::string(bytes.substr(start)), ""});
+            m_lines.push_back({std::string(bytes.substr(start)), std::string_view()});
             break;
         }
         std::size_t textEnd = lf;
         if (textEnd > start && bytes[textEnd - 1] == '\r') {
             --textEnd;
         }
-        m_lines.push_back({std::string(bytes.substr(start, textEnd - start)), std::string(bytes.substr(textEnd, lf + 1 - textEnd))});
+        m_lines.push_back({std::string(bytes.substr(start, textEnd - start)), textEnd < lf ? kLineEnd : kLfOnly});
         start = lf + 1;
     }
 }
@@ -298,8 +299,8 @@ bool ProfileText::Set(std::string_view section, std::string_view key, std::strin
         if (!m_lines.empty() && m_lines.back().end.empty()) {
             m_lines.back().end = kLineEnd;
         }
-        m_lines.push_back({"[" + std::string(Trim(section)) + "]", std::string(kLineEnd)});
-        m_lines.push_back({std::string(Trim(key)) + "=" + std::string(value), std::string(kLineEnd)});
+        m_lines.push_back({"[" + std::string(Trim(section)) + "]", kLineEnd});
+        m_lines.push_back({std::string(Trim(key)) + "=" + std::string(value), kLineEnd});
         m_changed = true;
         return true;
     }
@@ -331,7 +332,7 @@ bool ProfileText::Set(std::string_view section, std::string_view key, std::strin
         m_lines[after].end = kLineEnd;
     }
     m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(after + 1),
-                   Line{std::string(Trim(key)) + "=" + std::string(value), std::string(kLineEnd)});
+                   Line{std::string(Trim(key)) + "=" + std::string(value), kLineEnd});
     m_changed = true;
     return true;
 }

@@ -65,8 +65,8 @@ public:
 
 private:
     struct Line {
-        std::string text;  // without its line end
-        std::string end;   // "\r\n", "\n" or "" (last line without one)
+        std::string text;       // without its line end
+        std::string_view end;   // "\r\n", "\n" or "" (last line without one), static text
     };
     struct SectionSpan {
         std::size_t header;  // index of the "[...]" line
