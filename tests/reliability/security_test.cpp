@@ -1,0 +1,191 @@
+// Files and the single-instance lock are private where they must be: nothing the program creates
+// is wider than the umask allows (and an existing file never widens), the lock cannot be taken
+// over through a place another user prepared, and the save paths write nothing outside the
+// program directory but the lock.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "calendar/holiday_table.h"
+#include "calendar/user_message.h"
+#include "platform/instance_lock.h"
+#include "platform/module_file.h"
+#include "schedule/day_schedule.h"
+#include "settings/app_settings.h"
+#include "support.h"
+
+namespace reliability {
+namespace {
+
+std::string LockName(const char* what)
+{
+    return std::string("tessaly-rel-") + what + "-" + std::to_string(getpid());
+}
+
+bool SaveNoteAndSettings()
+{
+    DaySchedule note;
+    note.SetDate(2006, 2, 18);
+    note.text = "note";
+    AppSettings settings;
+    return note.Save(EnsureDataDir()) && settings.Save();
+}
+
+TEST(FileModes, NewFilesFollowTheUmaskAndExistingFilesKeepTheirMode)
+{
+    struct Case {
+        mode_t umask;
+        mode_t file, dir;
+    };
+    for (const Case c : {Case{077, 0600, 0700}, Case{022, 0644, 0755}, Case{027, 0640, 0750}}) {
+        SCOPED_TRACE(c.umask);
+        TempDir program;
+        const int saved = InChild([&] {
+            umask(c.umask);
+            OverrideProgramPath(program / "tessaly");
+            return SaveNoteAndSettings() ? 0 : 1;
+        });
+        ASSERT_EQ(saved, 0);
+        EXPECT_EQ(ModeOf(program / "data"), c.dir);
+        EXPECT_EQ(ModeOf(program / "data/20060218.dat"), c.file);
+        EXPECT_EQ(ModeOf(program / "tessaly.ini"), c.file);
+    }
+
+    // A file the user made private stays private when saved under a wide umask.
+    TempDir program;
+    OverrideProgramPath(program / "tessaly");
+    ASSERT_TRUE(SaveNoteAndSettings());
+    ASSERT_EQ(chmod((program / "data/20060218.dat").c_str(), 0600), 0);
+    ASSERT_EQ(chmod((program / "tessaly.ini").c_str(), 0400 | 0200), 0);
+    const int saved = InChild([&] {
+        umask(0);
+        DaySchedule note;
+        note.SetDate(2006, 2, 18);
+        note.text = "changed";
+        AppSettings settings;
+        settings.m_x = 5;
+        return note.Save(GetDataDir()) && settings.Save() ? 0 : 1;
+    });
+    OverrideProgramPath("");
+    ASSERT_EQ(saved, 0);
+    EXPECT_EQ(ModeOf(program / "data/20060218.dat"), 0600u);
+    EXPECT_EQ(ModeOf(program / "tessaly.ini"), 0600u);
+}
+
+TEST(InstanceLockSafety, TheLockIsPrivateEvenUnderAnOpenUmask)
+{
+    TempDir base;
+    const std::string name = LockName("modes");
+    const int result = InChild([&] {
+        umask(0);
+        return static_cast<int>(AcquireInstanceLockIn("", base.Path(), name.c_str()));
+    });
+    ASSERT_EQ(result, static_cast<int>(InstanceLock::Acquired));
+    const std::string dir = FallbackLockDirectory(base.Path(), name.c_str());
+    EXPECT_EQ(ModeOf(dir), 0700u);
+    EXPECT_EQ(ModeOf(dir + "/" + name + ".lock"), 0600u);
+}
+
+TEST(InstanceLockSafety, PlacesAnotherUserOwnsAreAvoidedOrRefused)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can hand files to another user";
+    const std::string name = LockName("foreign");
+
+    // A runtime directory of another user is not used: the lock goes to our own private
+    // directory, and nothing is made in theirs.
+    {
+        TempDir runtime, base;
+        ASSERT_EQ(chmod(runtime.Path().c_str(), 0700), 0);
+        ASSERT_EQ(chown(runtime.Path().c_str(), kNobody, kNoGroup), 0);
+        EXPECT_EQ(AcquireInstanceLockIn(runtime.Path(), base.Path(), name.c_str()), InstanceLock::Acquired);
+        EXPECT_TRUE(Entries(runtime.Path()).empty());
+        EXPECT_EQ(ModeOf(FallbackLockDirectory(base.Path(), name.c_str())), 0700u);
+    }
+    // A lock file that another user placed in our directory is never opened as ours.
+    {
+        TempDir runtime, base;
+        ASSERT_EQ(chmod(runtime.Path().c_str(), 0700), 0);
+        const std::string lock = runtime / (name + ".lock");
+        WriteBytes(lock, "");
+        ASSERT_EQ(chown(lock.c_str(), kNobody, kNoGroup), 0);
+        EXPECT_EQ(AcquireInstanceLockIn(runtime.Path(), base.Path(), name.c_str()), InstanceLock::Failed);
+    }
+    // Another user who holds a lock of the same name in a place of their own does not stop us.
+    {
+        TempDir theirs, ours;
+        ASSERT_EQ(chmod(theirs.Path().c_str(), 0700), 0);
+        ASSERT_EQ(chmod(ours.Path().c_str(), 0700), 0);
+        ASSERT_EQ(chown(theirs.Path().c_str(), kNobody, kNoGroup), 0);
+        int ready[2], done[2];
+        ASSERT_EQ(pipe(ready), 0);
+        ASSERT_EQ(pipe(done), 0);
+        const pid_t other = fork();
+        ASSERT_GE(other, 0);
+        if (other == 0) {
+            char c = 0;
+            const bool held = BecomeOrdinaryUser() &&
+                              AcquireInstanceLockIn(theirs.Path(), "/nonexistent", name.c_str()) == InstanceLock::Acquired;
+            c = held ? 'y' : 'n';
+            if (write(ready[1], &c, 1) != 1 || read(done[0], &c, 1) != 1)
+                _exit(1);
+            _exit(0);
+        }
+        char held = 0;
+        ASSERT_EQ(read(ready[0], &held, 1), 1);
+        EXPECT_EQ(held, 'y');
+        EXPECT_EQ(AcquireInstanceLockIn(ours.Path(), "/nonexistent", name.c_str()), InstanceLock::Acquired);
+        EXPECT_EQ(write(done[1], "x", 1), 1);
+        waitpid(other, nullptr, 0);
+        for (int fd : {ready[0], ready[1], done[0], done[1]})
+            close(fd);
+    }
+}
+
+TEST(WritesOutsideTheProgramDirectory, TheSavePathsTouchNothingButTheProgramDirectoryAndTheLock)
+{
+    TempDir program, home, tmp, runtime;
+    ASSERT_EQ(chmod(runtime.Path().c_str(), 0700), 0);
+    const std::string name = LockName("home");
+    const int result = InChild([&] {
+        setenv("HOME", home.Path().c_str(), 1);
+        setenv("TMPDIR", tmp.Path().c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
+        for (const char* v : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+            unsetenv(v);
+        OverrideProgramPath(program / "tessaly");
+        int messages = 0;
+        SetUserMessageSink([&messages](std::string_view) { ++messages; });
+        if (AcquireInstanceLock(name.c_str()) != InstanceLock::Acquired)
+            return 1;
+        AppSettings settings;
+        settings.Load();
+        CHolidayTable holidays;
+        holidays.Load(program / "holiday.csv");  // missing: one message, nothing written
+        DaySchedule note;
+        note.SetDate(2006, 2, 18);
+        note.text = "a,b\r\nc";
+        if (!note.Save(EnsureDataDir()) || !settings.Save())
+            return 2;
+        note.Load(GetDataDir());
+        DaySchedule other;
+        other.SetDate(2006, 2, 19);
+        other.Save(GetDataDir());
+        other.Remove(GetDataDir());
+        return messages == 1 ? 0 : 3;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(Entries(home.Path()).empty());
+    EXPECT_TRUE(Entries(tmp.Path()).empty());
+    EXPECT_EQ(Entries(runtime.Path()), (std::set<std::string>{name + ".lock"}));
+    EXPECT_EQ(Entries(program.Path()), (std::set<std::string>{"data", "tessaly.ini"}));
+    EXPECT_EQ(Entries(program / "data"), (std::set<std::string>{"20060218.dat"}));
+}
+
+}  // namespace
+}  // namespace reliability
