@@ -3,6 +3,7 @@
 
 #include "app/dlg_calendar.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 
@@ -13,10 +14,7 @@
 #include "platform/desktop.h"
 #include "platform/resources.h"
 #include "schedule/dlg_input.h"
-#if __has_include("settings/dlg_status.h")
 #include "settings/dlg_status.h"
-#define TESSALY_HAS_STATUS_DIALOG 1
-#endif
 
 namespace {
 
@@ -26,6 +24,14 @@ constexpr unsigned kClockPeriodMs = 500;
 constexpr unsigned kCpuPeriodMs = 200;
 
 CDlgCalendar::NotificationProbe g_notificationProbe = nullptr;
+
+// A label is repainted (and under the colour key its window's shape recomputed) whenever its
+// text is set, so a tick sets only what changed.
+void SetTextIfChanged(CWindow& window, const std::string& text)
+{
+    if (window.GetWindowText() != text)
+        window.SetWindowText(text);
+}
 
 }  // namespace
 
@@ -185,11 +191,9 @@ bool CDlgCalendar::OnInitDialog()
         m_inputDlg = new CDlgInput(this);
         m_inputDlg->Create(this);
         m_inputDlg->ShowWindow(SW_HIDE);
-#ifdef TESSALY_HAS_STATUS_DIALOG
         m_statusDlg = new CDlgStatus(this);
         m_statusDlg->Create(this);
         m_statusDlg->ShowWindow(SW_HIDE);
-#endif
     }
 
     // The two check boxes become owner-drawn indicators.
@@ -221,12 +225,10 @@ void CDlgCalendar::ReleaseChildren()
         delete m_inputDlg;
         m_inputDlg = nullptr;
     }
-#ifdef TESSALY_HAS_STATUS_DIALOG
     if (m_statusDlg) {
         delete m_statusDlg;
         m_statusDlg = nullptr;
     }
-#endif
 }
 
 void CDlgCalendar::OnClose()
@@ -263,8 +265,8 @@ void CDlgCalendar::OnClockTick()
     const ClockFlags flags{m_settings.m_showYear, m_settings.m_showMonth,  m_settings.m_showDay,
                            m_settings.m_showWeekday, m_settings.m_showHour, m_settings.m_showMinute,
                            m_settings.m_showSecond};
-    m_clockLabel.SetWindowText(
-        BuildClockText(flags, year, month, day, hour, minute, second, WeekdayName(WeekdayOf(year, month, day))));
+    SetTextIfChanged(m_clockLabel, BuildClockText(flags, year, month, day, hour, minute, second,
+                                                  WeekdayName(WeekdayOf(year, month, day))));
     // Any change of date counts, also a clock set back.
     if (year != m_todayYear || month != m_todayMonth || day != m_todayDay)
         RefreshTodayInfo();
@@ -279,8 +281,9 @@ void CDlgCalendar::OnCpuTick()
     const int usage = TruncToInt(m_cpuMeter.Sample());
     char text[32];
     std::snprintf(text, sizeof text, "CPU %d％", usage);
-    m_cpuLabel.SetWindowText(text);
-    m_cpuBar.SetValue(usage);
+    SetTextIfChanged(m_cpuLabel, text);
+    if (std::clamp(usage, 0, 100) != m_cpuBar.Value())
+        m_cpuBar.SetValue(usage);
 }
 
 CDayButton* CDlgCalendar::FindDayCell(int year, int month, int day)
@@ -292,12 +295,10 @@ CDayButton* CDlgCalendar::FindDayCell(int year, int month, int day)
 
 void CDlgCalendar::ApplyFromStatusDialog()
 {
-#ifdef TESSALY_HAS_STATUS_DIALOG
     if (!m_statusDlg)
         return;
     m_settings.CopyFrom(m_statusDlg->m_workSettings);
     ApplySettings();
-#endif
 }
 
 void CDlgCalendar::SaveSettingsWithPosition()

@@ -10,10 +10,7 @@
 #include "platform/draw_context.h"
 #include "platform/popup_menu.h"
 #include "schedule/dlg_input.h"
-#if __has_include("settings/dlg_status.h")
 #include "settings/dlg_status.h"
-#define TESSALY_HAS_STATUS_DIALOG 1
-#endif
 
 // ---- Toggles and steps --------------------------------------------------------------------
 
@@ -298,7 +295,6 @@ void CDlgCalendar::ShowTrayMenu()
 
 void CDlgCalendar::OnOpenSettings()
 {
-#ifdef TESSALY_HAS_STATUS_DIALOG
     if (!m_statusDlg || m_statusDlg->IsWindowVisible())
         return;
     m_statusDlg->m_workSettings.CopyFrom(m_settings);
@@ -307,5 +303,4 @@ void CDlgCalendar::OnOpenSettings()
     m_statusDlg->GetWindowRect(statusRect);
     m_statusDlg->MoveWindow(PlaceSettingsWindow(mainRect, statusRect, GetWorkAreaSize()), true);
     m_statusDlg->ShowWindow(SW_SHOW);
-#endif
 }
