@@ -60,9 +60,20 @@ int DaysInMonth(int year, int month)
     }
 }
 
+namespace {
+
+ClockSource g_clockSource = nullptr;
+
+}  // namespace
+
+void SetClockSource(ClockSource source)
+{
+    g_clockSource = source;
+}
+
 void GetLocalNow(int* year, int* month, int* day, int* hour, int* minute, int* second)
 {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = g_clockSource ? static_cast<std::time_t>(g_clockSource()) : std::time(nullptr);
     std::tm tm{};
     if (localtime_r(&now, &tm) == nullptr && gmtime_r(&now, &tm) == nullptr) {
         return;  // no conversion possible: the out values stay as they were

@@ -17,3 +17,8 @@ bool IsLeapYear(int year);
 // The local date and time from one clock reading. Each out value that is null is skipped.
 void GetLocalNow(int* year, int* month = nullptr, int* day = nullptr, int* hour = nullptr,
                  int* minute = nullptr, int* second = nullptr);
+
+// Tests: the clock GetLocalNow reads, in seconds since 1970 (null: the system clock), so that a
+// clock set forward or back can be played through.
+using ClockSource = long long (*)();
+void SetClockSource(ClockSource source);
