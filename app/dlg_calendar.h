@@ -121,7 +121,7 @@ protected:
     void DoDataExchange() override;
 
     void AddLayoutItem(int id);
-    void AddStyledLabel(CFontLabel& label, FontSpec& spec);
+    void AddStyledLabel(CFontLabel& label, FontSpec& fontRecord);
     void InitMonthPage(CMonthPage& page, CWindow& area, int year, int month);
 
     // Messages.

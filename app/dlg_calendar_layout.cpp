@@ -65,9 +65,9 @@ void CDlgCalendar::AddLayoutItem(int id)
     m_layoutItems.push_back({control, ChildRect(*this, *control)});
 }
 
-void CDlgCalendar::AddStyledLabel(CFontLabel& label, FontSpec& spec)
+void CDlgCalendar::AddStyledLabel(CFontLabel& label, FontSpec& fontRecord)
 {
-    label.BindFont(spec);
+    label.BindFont(fontRecord);
     m_styledLabels.push_back(&label);
 }
 

@@ -4,7 +4,7 @@
 
 // Every user binds before it applies; an unbound label keeps what it shows.
 
-void CFontLabel::BindFont(FontSpec& spec) { m_fontSpec = &spec; }
+void CFontLabel::BindFont(FontSpec& fontRecord) { m_fontSpec = &fontRecord; }
 
 void CFontLabel::ApplyFont()
 {

@@ -9,7 +9,7 @@ class FontSpec;
 
 class CFontLabel : public CColorLabel {
 public:
-    void BindFont(FontSpec& spec);  // nothing is redrawn
+    void BindFont(FontSpec& fontRecord);  // nothing is redrawn
     bool IsBound() const { return m_fontSpec != nullptr; }
     FontSpec* BoundFont() const { return m_fontSpec; }
 

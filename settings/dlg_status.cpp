@@ -92,23 +92,23 @@ void CDlgStatus::RefreshControls()
     Invalidate(true);
 }
 
-void CDlgStatus::ShowFontSample(CFontLabel& sample, FontSpec& spec)
+void CDlgStatus::ShowFontSample(CFontLabel& sample, FontSpec& fontRecord)
 {
-    sample.BindFont(spec);
-    const char* face = spec.m_logFont.lfFaceName;
-    sample.SetWindowText(std::string_view(face, strnlen(face, sizeof spec.m_logFont.lfFaceName)));
-    sample.SetBackColor(spec.m_color);
+    sample.BindFont(fontRecord);
+    const char* face = fontRecord.m_logFont.lfFaceName;
+    sample.SetWindowText(std::string_view(face, strnlen(face, sizeof fontRecord.m_logFont.lfFaceName)));
+    sample.SetBackColor(fontRecord.m_color);
 }
 
-bool CDlgStatus::ChooseFontFor(FontSpec& spec)
+bool CDlgStatus::ChooseFontFor(FontSpec& fontRecord)
 {
     PickerOpenScope scope(MainWindow());
-    LOGFONTA chosen = spec.m_logFont;
-    Color color = spec.m_color;
+    LOGFONTA chosen = fontRecord.m_logFont;
+    Color color = fontRecord.m_color;
     if (!ChooseFont(this, chosen, color, kFontChooserFlags))
         return false;
-    spec.SetLogFont(chosen);
-    spec.m_color = color;
+    fontRecord.SetLogFont(chosen);
+    fontRecord.m_color = color;
     RefreshControls();
     return true;
 }

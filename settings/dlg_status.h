@@ -39,10 +39,10 @@ public:
     void RefreshControls();
     // Binds the sample to the record and shows the record's face name on the record's colour;
     // the sample keeps its own font, so an unreadable face still shows as text.
-    void ShowFontSample(CFontLabel& sample, FontSpec& spec);
+    void ShowFontSample(CFontLabel& sample, FontSpec& fontRecord);
     // Runs the font chooser on the record (face, weight, italic, underline, strike-out, colour;
     // no size). On confirmation the record takes the choice and the window is refreshed.
-    bool ChooseFontFor(FontSpec& spec);
+    bool ChooseFontFor(FontSpec& fontRecord);
     // Runs the colour chooser on a copy of color; true and color changed when confirmed.
     bool ChooseColorFor(Color& color);
 

@@ -43,15 +43,15 @@ protected:
     {
         ASSERT_TRUE(host.Open());
         ASSERT_TRUE(label.CreateControl("STATIC", "Tessaly 12", WS_CHILD | WS_VISIBLE | SS_LEFT, kLabelRect, &host, 1100));
-        spec.SetSmoothing(false);  // two-colour text, so every pixel is text or background
-        spec.SetHeight(12);
-        spec.m_color = kLabelText;
-        label.BindFont(spec);
+        fontRecord.SetSmoothing(false);  // two-colour text, so every pixel is text or background
+        fontRecord.SetHeight(12);
+        fontRecord.m_color = kLabelText;
+        label.BindFont(fontRecord);
         label.SetBackColor(kLabelBack);
         label.ApplyFont();
     }
     CTestHost host;
-    FontSpec spec;
+    FontSpec fontRecord;
     CFontLabel label;
 };
 
@@ -74,7 +74,7 @@ TEST_F(FontLabel, NewHeightShowsOnlyAfterApplyFont)
     EXPECT_EQ(InkOf(host, kLabelText, kLabelBack).rows, before);
     EXPECT_EQ(label.LogFont().lfHeight, 12);
 
-    spec.m_color = 0x00FF0000;
+    fontRecord.m_color = 0x00FF0000;
     label.ApplyFont();
     EXPECT_EQ(label.LogFont().lfHeight, 24);
     EXPECT_GT(InkOf(host, 0x00FF0000, kLabelBack).rows, before);

@@ -10,17 +10,17 @@
 
 namespace {
 
-std::string Face(const FontSpec& spec)
+std::string Face(const FontSpec& fontRecord)
 {
-    return std::string(spec.m_logFont.lfFaceName, strnlen(spec.m_logFont.lfFaceName, sizeof spec.m_logFont.lfFaceName));
+    return std::string(fontRecord.m_logFont.lfFaceName, strnlen(fontRecord.m_logFont.lfFaceName, sizeof fontRecord.m_logFont.lfFaceName));
 }
 
-void LoadSection(FontSpec& spec, const std::string& body)
+void LoadSection(FontSpec& fontRecord, const std::string& body)
 {
     ProgramDir dir;
     dir.WriteIni("[FONT_MONTH]\r\n" + body);
     CProfile profile;
-    spec.Load(profile, "FONT_MONTH");
+    fontRecord.Load(profile, "FONT_MONTH");
 }
 
 TEST(FontSpecLoad, WeightComesFromWeightWhateverWidthSays)
@@ -34,25 +34,25 @@ TEST(FontSpecLoad, WeightComesFromWeightWhateverWidthSays)
         {"WEIGHT=700\r\nWIDTH=100\r\n", 700},  // the order in the file does not matter
     };
     for (const Case& c : cases) {
-        FontSpec spec;
-        LoadSection(spec, c.body);
-        EXPECT_EQ(spec.m_logFont.lfWeight, c.weight) << c.body;
-        EXPECT_EQ(spec.m_logFont.lfWidth, 0) << c.body;
+        FontSpec fontRecord;
+        LoadSection(fontRecord, c.body);
+        EXPECT_EQ(fontRecord.m_logFont.lfWeight, c.weight) << c.body;
+        EXPECT_EQ(fontRecord.m_logFont.lfWidth, 0) << c.body;
     }
 }
 
 TEST(FontSpecLoad, MissingKeysGiveTheirDefaultsAndColourBlack)
 {
-    FontSpec spec;
-    spec.m_logFont.lfWidth = 5;  // not stored: Load leaves it alone
-    LoadSection(spec, "COLOR=-1\r\n");
+    FontSpec fontRecord;
+    fontRecord.m_logFont.lfWidth = 5;  // not stored: Load leaves it alone
+    LoadSection(fontRecord, "COLOR=-1\r\n");
     const LOGFONTA defaults = FontSpec::DefaultLogFont();
     LOGFONTA expected = defaults;
     expected.lfWidth = 5;
-    EXPECT_EQ(std::memcmp(&spec.m_logFont, &expected, sizeof expected), 0);
-    EXPECT_EQ(spec.m_color, 0u);
-    EXPECT_EQ(Face(spec), "ＭＳ　ゴシック");
-    EXPECT_EQ(Face(spec), "\x82\x6C\x82\x72\x81\x40\x83\x53\x83\x56\x83\x62\x83\x4E");
+    EXPECT_EQ(std::memcmp(&fontRecord.m_logFont, &expected, sizeof expected), 0);
+    EXPECT_EQ(fontRecord.m_color, 0u);
+    EXPECT_EQ(Face(fontRecord), "ＭＳ　ゴシック");
+    EXPECT_EQ(Face(fontRecord), "\x82\x6C\x82\x72\x81\x40\x83\x53\x83\x56\x83\x62\x83\x4E");
 }
 
 TEST(FontSpecSave, WritesTheWeightUnderBothKeysAndQualityAsStored)
@@ -61,10 +61,10 @@ TEST(FontSpecSave, WritesTheWeightUnderBothKeysAndQualityAsStored)
         ProgramDir dir;
         dir.WriteIni("[F]\r\nWIDTH=0\r\nWEIGHT=700\r\n");
         CProfile profile;
-        FontSpec spec;
-        spec.Load(profile, "F");
-        spec.m_logFont.lfQuality = quality;
-        spec.Save(profile, "F");
+        FontSpec fontRecord;
+        fontRecord.Load(profile, "F");
+        fontRecord.m_logFont.lfQuality = quality;
+        fontRecord.Save(profile, "F");
         const std::string q = std::to_string(quality);
         EXPECT_EQ(dir.ReadIni(),
                   "[F]\r\nWIDTH=700\r\nWEIGHT=700\r\nHEIGHT=12\r\nESCAPEMENT=0\r\nORIENTATION=0\r\nITARIC=0\r\n"
@@ -89,9 +89,9 @@ TEST(FontSpecFace, LongNamesAreCutWithoutSplittingACharacter)
         {std::string(29, 'A') + "ゴ", std::string(29, 'A') + "ゴ"},
     };
     for (const Case& c : cases) {
-        FontSpec spec;
-        LoadSection(spec, "FACENAME=" + c.stored + "\r\n");
-        EXPECT_EQ(Face(spec), c.expected) << c.stored;
+        FontSpec fontRecord;
+        LoadSection(fontRecord, "FACENAME=" + c.stored + "\r\n");
+        EXPECT_EQ(Face(fontRecord), c.expected) << c.stored;
     }
 }
 
@@ -99,33 +99,33 @@ TEST(FontSpecObject, EachRecordOwnsOneFontBuiltFromItsDescription)
 {
     const int before = LiveFontCount();
     {
-        FontSpec spec;
+        FontSpec fontRecord;
         EXPECT_EQ(LiveFontCount(), before + 1);
-        ASSERT_NE(spec.GetHandle(), nullptr);
-        EXPECT_EQ(FontLogFont(spec.GetHandle())->lfHeight, 12);
+        ASSERT_NE(fontRecord.GetHandle(), nullptr);
+        EXPECT_EQ(FontLogFont(fontRecord.GetHandle())->lfHeight, 12);
 
-        LoadSection(spec, "HEIGHT=40\r\n");  // Load keeps the font object of the earlier description
-        EXPECT_EQ(FontLogFont(spec.GetHandle())->lfHeight, 12);
+        LoadSection(fontRecord, "HEIGHT=40\r\n");  // Load keeps the font object of the earlier description
+        EXPECT_EQ(FontLogFont(fontRecord.GetHandle())->lfHeight, 12);
 
-        spec.SetHeight(14);
-        EXPECT_EQ(FontLogFont(spec.GetHandle())->lfHeight, 14);
-        spec.SetSmoothing(false);
-        EXPECT_EQ(FontLogFont(spec.GetHandle())->lfQuality, kQualityNonAntialiased);
-        spec.SetSmoothing(true);
-        EXPECT_EQ(FontLogFont(spec.GetHandle())->lfQuality, kQualityClearType);
+        fontRecord.SetHeight(14);
+        EXPECT_EQ(FontLogFont(fontRecord.GetHandle())->lfHeight, 14);
+        fontRecord.SetSmoothing(false);
+        EXPECT_EQ(FontLogFont(fontRecord.GetHandle())->lfQuality, kQualityNonAntialiased);
+        fontRecord.SetSmoothing(true);
+        EXPECT_EQ(FontLogFont(fontRecord.GetHandle())->lfQuality, kQualityClearType);
 
-        LOGFONTA bold = spec.m_logFont;
+        LOGFONTA bold = fontRecord.m_logFont;
         bold.lfWeight = kWeightBold;
-        spec.m_color = 0x123456;
-        spec.SetLogFont(bold);
-        EXPECT_EQ(FontLogFont(spec.GetHandle())->lfWeight, kWeightBold);
-        EXPECT_EQ(spec.m_color, 0x123456u);
+        fontRecord.m_color = 0x123456;
+        fontRecord.SetLogFont(bold);
+        EXPECT_EQ(FontLogFont(fontRecord.GetHandle())->lfWeight, kWeightBold);
+        EXPECT_EQ(fontRecord.m_color, 0x123456u);
         EXPECT_EQ(LiveFontCount(), before + 1);
 
-        spec.ReleaseFont();
-        EXPECT_EQ(spec.GetHandle(), nullptr);
+        fontRecord.ReleaseFont();
+        EXPECT_EQ(fontRecord.GetHandle(), nullptr);
         EXPECT_EQ(LiveFontCount(), before);
-        spec.Rebuild();
+        fontRecord.Rebuild();
     }
     EXPECT_EQ(LiveFontCount(), before);
 }
