@@ -14,7 +14,11 @@ build=${TESSALY_BUILD_DIR:-build}
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo > "$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
 cmake --build "$build" -j "$jobs"
-ctest --test-dir "$build" --output-on-failure -j "$jobs"
+# The end-to-end tests each run the real program on a private X display; they run after the
+# others and a few at a time, so that a loaded machine does not starve their windows.
+e2e_jobs=$(( jobs < 4 ? jobs : 4 ))
+ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE e2e
+ctest --test-dir "$build" --output-on-failure -j "$e2e_jobs" -L e2e
 
 if [ "${TESSALY_SKIP_SANITIZERS:-0}" != 1 ]; then
   asan=${build}-asan
