@@ -48,15 +48,14 @@ bool SameName(std::string_view a, std::string_view b)
     return true;
 }
 
-// Position of the first c that is not the trail byte of a double-byte character, or npos.
+// Position of the first c that is not the trail byte of a double-byte character, or npos. A lead
+// byte followed by a byte that cannot be a second byte (such as '=' or ']') stands alone, so it
+// never hides the character after it.
 std::size_t FindSingleByte(std::string_view s, char c)
 {
-    for (std::size_t i = 0; i < s.size(); ++i) {
+    for (std::size_t i = 0; i < s.size(); i += CharLengthAt(s, i)) {
         if (s[i] == c) {
             return i;
-        }
-        if (IsLeadByte(static_cast<unsigned char>(s[i]))) {
-            ++i;
         }
     }
     return std::string_view::npos;
@@ -93,9 +92,17 @@ bool KeyOf(std::string_view line, std::string_view& key, std::size_t& equals)
     return !key.empty();
 }
 
+// A name that ends in a lone lead byte would take the closing "]" as its second byte and could
+// never be found again.
+bool EndsInLoneLeadByte(std::string_view s)
+{
+    return !s.empty() && IsLeadByte(static_cast<unsigned char>(s.back())) && IsCharBoundary(s, s.size() - 1);
+}
+
 bool ValidSection(std::string_view section)
 {
-    return !Trim(section).empty() && !HasLineBreak(section) && FindSingleByte(section, ']') == std::string_view::npos;
+    return !Trim(section).empty() && !HasLineBreak(section) && FindSingleByte(section, ']') == std::string_view::npos &&
+           !EndsInLoneLeadByte(Trim(section));
 }
 
 bool ValidKey(std::string_view key)

@@ -23,7 +23,7 @@ std::size_t GetPrivateProfileString(const char* section, const char* key, const 
 // Sets KEY=value in the section, creating key, section and file as needed. A null value removes the
 // key, a null key the whole section. False when the file could not be written (it keeps its old
 // content), the path is empty, or a name or value would break the line structure (line breaks, a
-// "=" in a key, a "]" in a section name).
+// "=" in a key, a "]" in a section name or a section name ending in a lone lead byte).
 bool WritePrivateProfileString(const char* section, const char* key, const char* value, const std::string& path);
 
 // The integer rule of GetPrivateProfileInt on a text: leading blanks, an optional sign, decimal

@@ -4,6 +4,7 @@
 #   bash scripts/fuzz.sh --short     20 seconds per target (part of scripts/test.sh)
 #   bash scripts/fuzz.sh --long      10 minutes per target
 #   bash scripts/fuzz.sh --time N    N seconds per target
+# followed by target names (fuzz_profile ...) to run only those.
 # A crash, a sanitizer report, a broken check, one input running longer than 10 seconds or a
 # process using more than 2 GB fails the run; the input that did it is kept in
 # <build>/fuzz-artifacts/<target>/ and the log in <build>/fuzz-logs/<target>.log. Inputs that
@@ -14,13 +15,19 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
 
+usage() {
+  echo "usage: $0 [--short | --long | --time SECONDS] [TARGET...]" >&2
+  exit 2
+}
 seconds=20
 case "${1:---short}" in
-  --short) seconds=20 ;;
-  --long) seconds=600 ;;
-  --time) seconds=${2:?--time needs a number of seconds} ;;
-  *) echo "usage: $0 [--short | --long | --time SECONDS]" >&2; exit 2 ;;
+  --short) seconds=20; shift || true ;;
+  --long) seconds=600; shift ;;
+  --time) seconds=${2:-}; [[ "$seconds" =~ ^[0-9]+$ ]] || usage; shift 2 ;;
+  fuzz_*) ;;
+  *) usage ;;
 esac
+wanted=("$@")  # names of targets to run (fuzz_profile ...); none: all
 
 build=${TESSALY_FUZZ_BUILD_DIR:-build-fuzz}
 mkdir -p "$build"
@@ -31,8 +38,13 @@ cmake --build "$build" -j "$(nproc)"
 mkdir -p "$build/fuzz-logs"
 targets=()
 for bin in "$build"/fuzz-bin/fuzz_*; do
-  targets+=("$(basename "$bin")")
+  name=$(basename "$bin")
+  if [ ${#wanted[@]} -gt 0 ] && [[ " ${wanted[*]} " != *" $name "* ]]; then
+    continue
+  fi
+  targets+=("$name")
 done
+[ ${#targets[@]} -gt 0 ] || { echo "fuzz: no such target: ${wanted[*]}" >&2; exit 2; }
 
 run_one() {
   local name=$1
