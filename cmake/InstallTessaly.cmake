@@ -14,6 +14,9 @@ if(NOT TARGET tessaly)
 endif()
 
 add_subdirectory(${CMAKE_SOURCE_DIR}/packaging ${CMAKE_BINARY_DIR}/packaging)
+# The icons are drawn whenever the program is built, so that a build of the program alone (as
+# scripts/run.sh makes) can be installed.
+add_dependencies(tessaly tessaly_theme_icons)
 
 set(TESSALY_INSTALL_PROGRAM_DIR lib/tessaly)
 
