@@ -29,6 +29,7 @@ case "${1:---short}" in
 esac
 wanted=("$@")  # names of targets to run (fuzz_profile ...); none: all
 
+bash scripts/deps.sh  # clang and its fuzzing runtime among them
 build=${TESSALY_FUZZ_BUILD_DIR:-build-fuzz}
 mkdir -p "$build"
 CC=clang CXX=clang++ cmake -S . -B "$build" -DTESSALY_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
