@@ -21,6 +21,7 @@ for exe in "$gadget" "$baseline"; do
 done
 
 source "$here/scripts/xsession.sh"
+source "$here/bench/bench_lib.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-bench-idle.XXXXXX")
 pid=
 cleanup() {
@@ -34,18 +35,6 @@ cleanup() {
 trap cleanup EXIT
 xsession_start 1280x800
 
-ticks_per_second=$(getconf CLK_TCK)
-
-# utime + stime of a process in clock ticks (the fields after the command name in parentheses).
-cpu_ticks() {
-  local stat
-  stat=$(cat "/proc/$1/stat")
-  stat=${stat##*) }
-  awk '{ print $12 + $13 }' <<<"$stat"
-}
-
-now_ns() { date +%s%N; }
-
 # measure NAME EXE [INI]: one run; appends "startup_ms idle_percent hwm_kb" to $work/NAME.
 measure() {
   local name=$1 exe=$2 ini=${3:-} dir start mapped t0 c0 t1 c1 hwm
@@ -53,34 +42,26 @@ measure() {
   cp "$exe" "$dir/"
   [ -f "$build/bin/holiday.csv" ] && cp "$build/bin/holiday.csv" "$dir/"
   [ -n "$ini" ] && printf '%s' "$ini" > "$dir/tessaly.ini"
-  start=$(now_ns)
+  start=$(bench_now_ns)
   (cd "$dir" && exec "./$(basename "$exe")") > "$dir/out.log" 2>&1 &
   pid=$!
   mapped=
-  for _ in $(seq 1 3000); do
-    if [ -n "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)" ]; then
-      mapped=$(now_ns)
-      break
-    fi
-    kill -0 "$pid" 2>/dev/null || break
-  done
+  bench_wait_mapped "$pid" 30 --pid "$pid" > /dev/null && mapped=$(bench_now_ns)
   [ -n "$mapped" ] || { echo "$name mapped no window" >&2; cat "$dir/out.log" >&2; exit 1; }
   sleep "$settle_seconds"
-  c0=$(cpu_ticks "$pid"); t0=$(now_ns)
+  c0=$(bench_cpu_ns "$pid"); t0=$(bench_now_ns)
   sleep "$idle_seconds"
-  c1=$(cpu_ticks "$pid"); t1=$(now_ns)
-  hwm=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
+  c1=$(bench_cpu_ns "$pid"); t1=$(bench_now_ns)
+  hwm=$(bench_status_kb "$pid" VmHWM)
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   pid=
-  awk -v s="$start" -v m="$mapped" -v c0="$c0" -v c1="$c1" -v t0="$t0" -v t1="$t1" -v hz="$ticks_per_second" -v hwm="$hwm" \
-    'BEGIN { printf "%.1f %.3f %d\n", (m - s) / 1e6, ((c1 - c0) / hz) / ((t1 - t0) / 1e9) * 100, hwm }' >> "$work/$name"
+  awk -v s="$start" -v m="$mapped" -v c0="$c0" -v c1="$c1" -v t0="$t0" -v t1="$t1" -v hwm="$hwm" \
+    'BEGIN { printf "%.1f %.3f %d\n", (m - s) / 1e6, (c1 - c0) / (t1 - t0) * 100, hwm }' >> "$work/$name"
   rm -rf "$dir"
 }
 
-median() {  # median of column $2 of file $1
-  awk -v col="$2" '{ print $col }' "$1" | sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
+median() { bench_median "$@"; }
 
 echo "runs: $runs, idle window: ${idle_seconds} s after ${settle_seconds} s of settling, display $DISPLAY"
 for i in $(seq 1 "$runs"); do

@@ -11,6 +11,11 @@ packages=(
   fonts-ipafont-gothic
   xvfb xauth openbox trayer xdotool x11-utils x11-apps imagemagick
 )
+# The benchmark command (scripts/bench.sh) adds the program it compares idle use against.
+bench_packages=(conky-std)
+if [ "${1:-}" = "--bench" ]; then
+  packages+=("${bench_packages[@]}")
+fi
 if [ "${1:-}" = "--run-only" ]; then
   packages=(cmake g++ make qt6-base-dev libgl-dev libx11-dev fonts-ipafont-gothic xvfb xauth openbox trayer x11-utils x11-apps imagemagick)
 fi

@@ -1,0 +1,63 @@
+# Sourced by bench/bench_idle.sh and scripts/bench.sh: a clock, a process's processor time and
+# memory, waiting for a program's window, and medians. Needs xdotool and a DISPLAY for the waits.
+
+# Wall clock in nanoseconds.
+bench_now_ns() { date +%s%N; }
+
+# Processor time of process PID so far, in nanoseconds: the scheduler's exact run time summed over
+# the process's threads, or utime + stime in clock ticks where the scheduler's figures are missing.
+bench_cpu_ns() {
+  local pid=$1 sum=0 found=0 f v _rest stat
+  for f in /proc/"$pid"/task/*/schedstat; do
+    [ -r "$f" ] || continue
+    read -r v _rest < "$f" 2>/dev/null || continue
+    sum=$((sum + v))
+    found=1
+  done
+  if [ "$found" = 1 ]; then
+    echo "$sum"
+    return 0
+  fi
+  stat=$(cat "/proc/$pid/stat") || return 1
+  stat=${stat##*) }
+  awk -v hz="$(getconf CLK_TCK)" '{ printf "%.0f\n", ($12 + $13) * 1e9 / hz }' <<<"$stat"
+}
+
+# A field of /proc/PID/status in kB (VmHWM: peak resident memory, VmRSS: resident memory now).
+bench_status_kb() {
+  awk -v f="$2:" '$1 == f { print $2 }' "/proc/$1/status"
+}
+
+# bench_wait_mapped PID SECONDS SEARCH...: waits until a visible window of at least 40 x 40 pixels
+# matches the xdotool search SEARCH (e.g. --pid PID, or --class NAME for programs that do not name
+# their process on their windows) and prints its id. The size limit skips a notification-area icon
+# that the same program may map first. Fails when PID ends or the time runs out.
+bench_wait_mapped() {
+  local pid=$1 seconds=$2 deadline id w
+  shift 2
+  deadline=$(( $(date +%s) + seconds ))
+  while :; do
+    id=
+    for w in $(xdotool search --onlyvisible "$@" 2>/dev/null); do
+      if xdotool getwindowgeometry --shell "$w" 2>/dev/null |
+          awk -F= '$1 == "WIDTH" { wd = $2 } $1 == "HEIGHT" { ht = $2 } END { exit !(wd >= 40 && ht >= 40) }'; then
+        id=$w
+        break
+      fi
+    done
+    if [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    kill -0 "$pid" 2>/dev/null || return 1
+    [ "$(date +%s)" -lt "$deadline" ] || return 1
+    sleep 0.01
+  done
+}
+
+# Median of column COL of the whitespace-separated FILE; empty when the file has no values.
+bench_median() {
+  [ -s "$1" ] || return 0
+  awk -v col="$2" '$col != "" { print $col }' "$1" | sort -g |
+    awk '{ v[NR] = $1 } END { if (NR == 0) exit; if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
