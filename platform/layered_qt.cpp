@@ -27,6 +27,9 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <QtMath>
+
+#include <algorithm>
 
 #include "platform/desktop.h"
 #include "platform/gdi_qt.h"
@@ -180,8 +183,13 @@ private:
         const QRect full = m_window->rect();
         QRect bounds = m_dirty.boundingRect() & full;
         m_dirty = QRegion();
-        if (m_cache.size() != full.size()) {
-            m_cache = QImage(full.size(), QImage::Format_RGB32);
+        // The copy is rendered at the screen's resolution (twice the window's size at a scale
+        // factor of 2), where the window's text is drawn finer than its logical pixels.
+        const qreal ratio = std::max<qreal>(1.0, m_window->devicePixelRatioF());
+        const QSize deviceSize(qCeil(full.width() * ratio), qCeil(full.height() * ratio));
+        if (m_cache.size() != deviceSize || m_cache.devicePixelRatio() != ratio) {
+            m_cache = QImage(deviceSize, QImage::Format_RGB32);
+            m_cache.setDevicePixelRatio(ratio);
             m_cache.fill(Qt::black);
             m_shape = QRegion();
             bounds = full;
@@ -198,13 +206,40 @@ private:
         }
         m_rendering = false;
 
-        const QImage part = m_cache.copy(bounds);
-        const QBitmap kept = QBitmap::fromImage(part.createMaskFromColor(QColorOf(m_key).rgb(), Qt::MaskInColor));
+        const QRgb key = QColorOf(m_key).rgb();
+        const QImage part = ratio == 1.0 ? m_cache.copy(bounds) : KeptPerLogicalPixel(bounds, ratio, key);
+        const QBitmap kept = QBitmap::fromImage(part.createMaskFromColor(key, Qt::MaskInColor));
         const QRegion shape = (m_shape - QRegion(bounds)) | QRegion(kept).translated(bounds.topLeft());
         if (shape == m_shape && m_applied)
             return;
         m_shape = shape;
         ApplyShape();
+    }
+
+    // The shape is given in logical pixels. At a higher resolution a logical pixel is kept
+    // when any of its screen pixels is not the key colour, so that no part of a finely drawn
+    // glyph or line is cut away. Returns the logical area, each pixel the key colour or not.
+    QImage KeptPerLogicalPixel(const QRect& bounds, qreal ratio, QRgb key) const
+    {
+        QImage out(bounds.size(), QImage::Format_RGB32);
+        out.fill(key);
+        const QRgb other = key ^ 0x00FFFFFFu;
+        const int top = qFloor(bounds.top() * ratio);
+        const int bottom = std::min(m_cache.height(), qCeil((bounds.bottom() + 1) * ratio));
+        const int left = qFloor(bounds.left() * ratio);
+        const int right = std::min(m_cache.width(), qCeil((bounds.right() + 1) * ratio));
+        for (int dy = top; dy < bottom; ++dy) {
+            const int y = std::clamp(static_cast<int>(dy / ratio) - bounds.top(), 0, bounds.height() - 1);
+            const auto* line = reinterpret_cast<const QRgb*>(m_cache.constScanLine(dy));
+            auto* target = reinterpret_cast<QRgb*>(out.scanLine(y));
+            for (int dx = left; dx < right; ++dx) {
+                if ((line[dx] & 0x00FFFFFFu) != (key & 0x00FFFFFFu)) {
+                    const int x = std::clamp(static_cast<int>(dx / ratio) - bounds.left(), 0, bounds.width() - 1);
+                    target[x] = other;
+                }
+            }
+        }
+        return out;
     }
 
     void ApplyShape()

@@ -2,7 +2,8 @@
 # At a scale factor of 2 the main window is exactly twice its size at 1, its bitmaps are the 1x
 # pixels as sharp 2 x 2 squares in the same places, and its text is drawn at the finer resolution
 # in twice the size, not blown up. Saves both screenshots (hidpi-1x.png, hidpi-2x.png) into the
-# artifacts directory for a person to compare.
+# artifacts directory for a person to compare; with a transparent background the 2x window keeps
+# all of its finer text.
 # Arguments: the tessaly binary, the artifacts directory.
 set -euo pipefail
 source "$(dirname "$0")/desktop_lib.sh"
@@ -90,4 +91,37 @@ for pair in "$w1 $w2" "$h1 $h2"; do
   [ $((b - 2 * a)) -ge -3 ] && [ $((b - 2 * a)) -le 3 ] ||
     { echo "the month title is $w2 x $h2 at 2x, not about twice $w1 x $h1" >&2; exit 1; }
 done
+
+# With the background transparent the window's shape cuts away the background colour. At 2x the
+# shape must keep every pixel of the finer text: the first month's weekday numbers keep about four
+# times as many pixels as at 1x. (The display's own background is black.)
+colour_pixels() {  # PNG COLOUR
+  convert "$1" -fill black +opaque "$2" -fill white -opaque "$2" -format '%[fx:int(mean*w*h+0.5)]\n' info:
+}
+shape_applied() {  # SCALE: most of the month page shows the display's black through the window
+  desktop_window_shot "$MAIN_WID" "$WORK/probe.png" || return 1
+  crop "$WORK/probe.png" $page_rect "$1" "$WORK/probe-page.png"
+  local black area
+  black=$(colour_pixels "$WORK/probe-page.png" 'rgb(0,0,0)')
+  area=$(identify -format '%[fx:w*h]' "$WORK/probe-page.png")
+  [ $((2 * black)) -gt "$area" ]
+}
+page_rect=$(du_rect "${width[1]}" "${height[1]}" 2 86 84 89 0)
+weekday='rgb(64,128,255)'  # the default colour of weekday numbers
+declare -A weekday_pixels
+for scale in 1 2; do
+  dir="$WORK/keyed$scale"
+  desktop_prog_dir "$dir"
+  printf '[DISP]\r\nBACKTRPRCY=1\r\n' > "$dir/tessaly.ini"
+  desktop_launch "$dir" QT_SCALE_FACTOR=$scale
+  desktop_wait 15 shape_applied "$scale" || { echo "the transparent background was not cut away at scale $scale" >&2; exit 1; }
+  desktop_window_shot "$MAIN_WID" "$ARTIFACTS/hidpi-transparent-${scale}x.png"
+  crop "$ARTIFACTS/hidpi-transparent-${scale}x.png" $page_rect "$scale" "$WORK/page-$scale.png"
+  weekday_pixels[$scale]=$(colour_pixels "$WORK/page-$scale.png" "$weekday")
+  desktop_stop_program
+done
+echo "weekday number pixels with a transparent background: ${weekday_pixels[1]} at 1x, ${weekday_pixels[2]} at 2x"
+[ "${weekday_pixels[1]}" -gt 50 ] || { echo "no weekday numbers at 1x with a transparent background" >&2; exit 1; }
+[ $((2 * weekday_pixels[2])) -ge $((7 * weekday_pixels[1])) ] ||
+  { echo "the transparent 2x window cuts away parts of its text (see $ARTIFACTS/hidpi-transparent-2x.png)" >&2; exit 1; }
 echo "2x window twice the size, bitmaps doubled pixel for pixel, text at full resolution (see $one, $two)"
