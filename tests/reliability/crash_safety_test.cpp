@@ -198,11 +198,14 @@ TEST(CrashSafety, EveryKilledSaveLeavesTheOldOrTheNewFileAndNothingThatReadsAsDa
         ASSERT_NE(reference[0][file], reference[1][file]) << file << ": the two contents must differ";
     }
 
-    // How long one round takes decides the range of the kill moments: up to two rounds after
-    // the driver is ready, so kills fall into every phase of every save.
-    const long before = MonotonicMicroseconds();
+    // How long one round of saves takes (a save less a bare start) decides the range of the kill
+    // moments after the driver is ready: two rounds, so kills fall into every phase of every save.
+    long startUs = MonotonicMicroseconds();
+    RunDriver({"start-only"});
+    startUs = MonotonicMicroseconds() - startUs;
+    long roundUs = MonotonicMicroseconds();
     ASSERT_EQ(RunDriver({"save", ref0.Path(), "1"}), 0);
-    const long roundUs = MonotonicMicroseconds() - before;
+    roundUs = MonotonicMicroseconds() - roundUs - startUs;
     std::mt19937 rng(std::random_device{}());
     std::uniform_int_distribution<long> delay(0, std::max(2 * roundUs, 2000L));
 
