@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include <sys/stat.h>
+
 #include "platform/cp932.h"
 #include "platform/text_file.h"
 
@@ -117,18 +119,16 @@ enum class ReadResult { Read, Missing, Failed };
 ReadResult ReadFileBytes(const std::string& path, std::string& bytes)
 {
     bytes.clear();
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) {
         return (errno == ENOENT || errno == ENOTDIR) ? ReadResult::Missing : ReadResult::Failed;
     }
-    char buffer[16384];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        bytes.append(buffer, got);
+    // Only a regular file is read: a pipe would stall the start and a device may never end. What
+    // cannot be read is not replaced either.
+    if (!S_ISREG(st.st_mode)) {
+        return ReadResult::Failed;
     }
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    return failed ? ReadResult::Failed : ReadResult::Read;
+    return ReadWholeFile(path, bytes) ? ReadResult::Read : ReadResult::Failed;
 }
 
 }  // namespace
