@@ -1,20 +1,5 @@
 #include "app/layout_math.h"
 
-#include <cmath>
-#include <limits>
-
-int TruncToInt(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    const double t = std::trunc(value);
-    if (t >= static_cast<double>(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (t <= static_cast<double>(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(t);
-}
-
 Rect ScaleLayoutRect(const Rect& base, double scale)
 {
     const int x = TruncToInt(scale * base.left);

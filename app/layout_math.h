@@ -3,10 +3,8 @@
 // the window size with its three zoom cuts, the size steps and where the windows beside the main
 // window go. Plain numbers only, so every rule can be checked without a display.
 
+#include "calendar/truncate.h"
 #include "platform/win_types.h"
-
-// trunc(value) as an int; NaN gives 0 and values beyond the int range are clamped to it.
-int TruncToInt(double value);
 
 // A control rectangle at scale 1.0 (relative to the window) at another scale: the top-left
 // corner is scaled and truncated, and so is each extent added to the truncated corner.

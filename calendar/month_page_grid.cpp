@@ -1,25 +1,7 @@
 #include "calendar/month_page_grid.h"
 
-#include <cmath>
-#include <limits>
-
 #include "calendar/dates.h"
-
-namespace {
-
-int Trunc(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    const double t = std::trunc(value);
-    if (t >= static_cast<double>(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (t <= static_cast<double>(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(t);
-}
-
-}  // namespace
+#include "calendar/truncate.h"
 
 DayCellPlace PlaceOfDay(int year, int month, int day)
 {
@@ -29,7 +11,7 @@ DayCellPlace PlaceOfDay(int year, int month, int day)
 
 MonthGrid ScaleMonthGrid(int cellWidth, int cellHeight, Point origin, double zoom)
 {
-    return {Trunc(cellWidth * zoom), Trunc(cellHeight * zoom), Trunc(origin.x * zoom), Trunc(origin.y * zoom)};
+    return {TruncToInt(cellWidth * zoom), TruncToInt(cellHeight * zoom), TruncToInt(origin.x * zoom), TruncToInt(origin.y * zoom)};
 }
 
 Rect CellRect(const MonthGrid& grid, int column, int row)

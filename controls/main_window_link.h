@@ -23,3 +23,24 @@ public:
     // "設定を保存": store the main window's position into DISP/X, DISP/Y and save its record.
     virtual void SaveSettingsWithPosition() = 0;
 };
+
+// Sets the main window's picker flag for as long as a chooser runs, so that the program cannot
+// be ended from the tray menu underneath it. A window without a main window passes null.
+class PickerOpenScope {
+public:
+    explicit PickerOpenScope(CMainWindowLink* link) : m_link(link)
+    {
+        if (m_link)
+            m_link->SetPickerOpen(true);
+    }
+    ~PickerOpenScope()
+    {
+        if (m_link)
+            m_link->SetPickerOpen(false);
+    }
+    PickerOpenScope(const PickerOpenScope&) = delete;
+    PickerOpenScope& operator=(const PickerOpenScope&) = delete;
+
+private:
+    CMainWindowLink* m_link;
+};

@@ -8,31 +8,6 @@
 #include "platform/std_dialogs.h"
 #include "schedule/dlg_icon_view.h"
 
-namespace {
-
-// Sets the main window's picker flag for as long as a chooser runs, so that the program cannot
-// be ended from the tray menu underneath it.
-class PickerOpenScope {
-public:
-    explicit PickerOpenScope(CMainWindowLink* link) : m_link(link)
-    {
-        if (m_link)
-            m_link->SetPickerOpen(true);
-    }
-    ~PickerOpenScope()
-    {
-        if (m_link)
-            m_link->SetPickerOpen(false);
-    }
-    PickerOpenScope(const PickerOpenScope&) = delete;
-    PickerOpenScope& operator=(const PickerOpenScope&) = delete;
-
-private:
-    CMainWindowLink* m_link;
-};
-
-}  // namespace
-
 const MessageEntry CDlgInput::kEntries[] = {
     msg::Command<&CDlgInput::OnRegister>(kIdRegister),
     msg::Command<&CDlgInput::OnDelete>(kIdDelete),

@@ -15,27 +15,6 @@ namespace {
 constexpr unsigned kFontChooserFlags =
     CF_SCREENFONTS | CF_EFFECTS | CF_FORCEFONTEXIST | CF_NOSIZESEL | CF_NOVERTFONTS | CF_INITTOLOGFONTSTRUCT;
 
-// Sets the main window's picker flag for as long as a chooser runs, so that the program cannot
-// be ended from the tray menu underneath it.
-class PickerOpenScope {
-public:
-    explicit PickerOpenScope(CMainWindowLink* link) : m_link(link)
-    {
-        if (m_link)
-            m_link->SetPickerOpen(true);
-    }
-    ~PickerOpenScope()
-    {
-        if (m_link)
-            m_link->SetPickerOpen(false);
-    }
-    PickerOpenScope(const PickerOpenScope&) = delete;
-    PickerOpenScope& operator=(const PickerOpenScope&) = delete;
-
-private:
-    CMainWindowLink* m_link;
-};
-
 // Control numbers of the font samples, in the order of m_fontSamples.
 constexpr int kSampleIds[CDlgStatus::kFontSampleCount] = {
     CDlgStatus::kIdSampleTodayTime, CDlgStatus::kIdSampleCpu,  CDlgStatus::kIdSampleTodayInfo,
