@@ -186,7 +186,7 @@ TEST_F(Lifecycle, ARunThroughEveryWindowEndsTheLoopAndLeavesNothingBehind)
         EXPECT_EQ(result, 0);
         ProcessEvents();
         afterRun[run] = LiveObjects::Now();
-        EXPECT_FALSE(ReadFile(DayFile(m_year, m_month, m_day)).size() > 0) << "the note was deleted";
+        EXPECT_TRUE(ReadFile(DayFile(m_year, m_month, m_day)).empty()) << "the note was deleted";
     }
     EXPECT_EQ(afterRun[1], afterRun[0]) << "objects made by the first run and never released";
     EXPECT_TRUE(m_messages.empty());
