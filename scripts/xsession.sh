@@ -5,6 +5,8 @@
 #   xsession_stop
 #   xsession_wait_window PID SECONDS   waits until PID has mapped a window; prints its id
 #   xsession_screenshot FILE.png
+#   xsession_wait SECONDS COMMAND...   runs COMMAND every 50 ms until it succeeds; false on time-out
+#   xsession_geometry WID              sets GX, GY, GW, GH to the window's position and size
 
 xsession_start() {
   local geometry=${1:-1280x800} i n=
@@ -96,4 +98,23 @@ xsession_wait_window() {
 
 xsession_screenshot() {
   import -display "$DISPLAY" -window root "$1" 2>/dev/null || { xwd -root -silent | convert xwd:- "$1"; }
+}
+
+xsession_wait() {
+  local seconds=$1 i
+  shift
+  for i in $(seq 1 $((seconds * 20))); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+xsession_geometry() {
+  local out
+  out=$(xdotool getwindowgeometry --shell "$1" 2>/dev/null) || return 1
+  GX=$(sed -n 's/^X=//p' <<<"$out")
+  GY=$(sed -n 's/^Y=//p' <<<"$out")
+  GW=$(sed -n 's/^WIDTH=//p' <<<"$out")
+  GH=$(sed -n 's/^HEIGHT=//p' <<<"$out")
 }

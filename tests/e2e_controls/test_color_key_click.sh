@@ -24,9 +24,9 @@ window_under() {
 is_root_under() { [ "$(window_under "$1" "$2")" -eq "$((root))" ]; }
 
 # The top-left corner of the client area is background (the clock line leaves it free).
-main_geometry "$MAIN_WID"
+xsession_geometry "$MAIN_WID"
 cx=$((GX + 1)) cy=$((GY + 1))
-main_wait 10 is_root_under "$cx" "$cy" || {
+xsession_wait 10 is_root_under "$cx" "$cy" || {
   xsession_screenshot "$ARTIFACTS/controls-color-key.png"
   echo "a click on the transparent background does not reach the window below" >&2
   exit 1

@@ -6,9 +6,9 @@
 #   desktop_launch DIR|COMMAND [ENV...]   starts the program; sets PROG_PID and MAIN_WID
 #   desktop_stop_program                  ends the program started last
 #   desktop_teardown                      all of the above, then the display
-#   desktop_geometry WID                  sets GX GY GW GH
+#   xsession_geometry WID                  sets GX GY GW GH
 #   desktop_window_shot WID FILE          the window's pixels as they are on screen
-#   desktop_wait SECONDS COMMAND...       waits until COMMAND succeeds
+#   xsession_wait SECONDS COMMAND...       waits until COMMAND succeeds
 
 desktop_here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 source "$desktop_here/scripts/xsession.sh"
@@ -72,27 +72,9 @@ desktop_teardown() {
   xsession_stop
 }
 
-desktop_geometry() {
-  local out
-  out=$(xdotool getwindowgeometry --shell "$1") || return 1
-  GX=$(sed -n 's/^X=//p' <<<"$out")
-  GY=$(sed -n 's/^Y=//p' <<<"$out")
-  GW=$(sed -n 's/^WIDTH=//p' <<<"$out")
-  GH=$(sed -n 's/^HEIGHT=//p' <<<"$out")
-}
-
 desktop_window_shot() {
-  desktop_geometry "$1" || return 1
+  xsession_geometry "$1" || return 1
   xsession_screenshot "$WORK/screen.png"
   convert "$WORK/screen.png" -crop "${GW}x${GH}+${GX}+${GY}" +repage "$2"
 }
 
-desktop_wait() {
-  local seconds=$1 i
-  shift
-  for i in $(seq 1 $((seconds * 20))); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  return 1
-}

@@ -42,7 +42,7 @@ for scale in 1 2; do
   # Today's note with the star icon, so that the note picture shows a bitmap with detail.
   printf 'HiDPI,65280,1,140' > "$dir/data/$today.dat"
   desktop_launch "$dir" QT_SCALE_FACTOR=$scale
-  desktop_geometry "$MAIN_WID"
+  xsession_geometry "$MAIN_WID"
   width[$scale]=$GW height[$scale]=$GH
   if [ "$scale" = 1 ]; then
     # Picture 1022 (the note's icon) and the checker glyph beside the opacity slider (1031).
@@ -51,7 +51,7 @@ for scale in 1 2; do
     clock_rect=$(du_rect "$GW" "$GH" 2 2 173 8 0)
     title_rect=$(du_rect "$GW" "$GH" 2 57 48 12 1)
   fi
-  desktop_wait 15 note_picture_drawn "$scale" || { echo "today's note picture was not drawn at scale $scale" >&2; exit 1; }
+  xsession_wait 15 note_picture_drawn "$scale" || { echo "today's note picture was not drawn at scale $scale" >&2; exit 1; }
   desktop_window_shot "$MAIN_WID" "$ARTIFACTS/hidpi-${scale}x.png"
   desktop_stop_program
 done
@@ -114,7 +114,7 @@ for scale in 1 2; do
   desktop_prog_dir "$dir"
   printf '[DISP]\r\nBACKTRPRCY=1\r\n' > "$dir/tessaly.ini"
   desktop_launch "$dir" QT_SCALE_FACTOR=$scale
-  desktop_wait 15 shape_applied "$scale" || { echo "the transparent background was not cut away at scale $scale" >&2; exit 1; }
+  xsession_wait 15 shape_applied "$scale" || { echo "the transparent background was not cut away at scale $scale" >&2; exit 1; }
   desktop_window_shot "$MAIN_WID" "$ARTIFACTS/hidpi-transparent-${scale}x.png"
   crop "$ARTIFACTS/hidpi-transparent-${scale}x.png" $page_rect "$scale" "$WORK/page-$scale.png"
   weekday_pixels[$scale]=$(colour_pixels "$WORK/page-$scale.png" "$weekday")

@@ -43,7 +43,7 @@ done
 # from: the program creates data/ there, beside itself, and finds its holiday list (no message).
 PATH="$prefix/bin:$PATH" desktop_launch tessaly
 [ "$(readlink "/proc/$PROG_PID/exe")" = "$program_dir/tessaly" ] || fail "the launcher ran $(readlink "/proc/$PROG_PID/exe")"
-desktop_wait 10 test -d "$program_dir/data" || fail "the program did not create $program_dir/data"
+xsession_wait 10 test -d "$program_dir/data" || fail "the program did not create $program_dir/data"
 [ ! -e "$prefix/bin/data" ] && [ ! -e "$WORK/data" ] || fail "the program took another directory for its own"
 desktop_stop_program
 

@@ -6,13 +6,13 @@
 #   main_launch                           starts the program in PROG_DIR; sets PROG_PID, MAIN_WID
 #   main_stop_program                     ends the program started last, if it still runs
 #   main_teardown                         everything above, then the display
-#   main_wait SECONDS COMMAND...          waits until COMMAND succeeds
+#   xsession_wait SECONDS COMMAND...          waits until COMMAND succeeds
 #   main_visible_windows PID              ids of the visible windows of PID, one a line
 #   main_tray_icons PID                   how many icons of PID sit in the notification area
 #   main_tray_icons_are PID N, main_windows_are PID N, main_window_at WID X Y   conditions
 #   main_answer_box PID                   presses Return in PID's message box
 #   main_tray_icon_centre PID             sets TX TY: the centre of PID's tray icon
-#   main_geometry WID                     sets GX GY GW GH
+#   xsession_geometry WID                     sets GX GY GW GH
 #   main_du_point UX UY                   sets PX PY: a point of the main window in dialog units
 #   main_pixel PNG X Y                    prints "R G B"
 
@@ -82,16 +82,6 @@ main_teardown() {
   xsession_stop
 }
 
-main_wait() {
-  local seconds=$1 i
-  shift
-  for i in $(seq 1 $((seconds * 20))); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  return 1
-}
-
 main_visible_windows() {
   local id
   for id in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
@@ -120,19 +110,19 @@ main_tray_icons() {
   echo "$n"
 }
 
-# True when PID has exactly N icons in the notification area (for main_wait).
+# True when PID has exactly N icons in the notification area (for xsession_wait).
 main_tray_icons_are() {
   [ "$(main_tray_icons "$1")" = "$2" ]
 }
 
-# True when PID shows exactly N windows outside the notification area (for main_wait).
+# True when PID shows exactly N windows outside the notification area (for xsession_wait).
 main_windows_are() {
   [ "$(main_visible_windows "$1" | wc -l)" = "$2" ]
 }
 
-# True when window WID has its top-left corner at (X, Y) (for main_wait).
+# True when window WID has its top-left corner at (X, Y) (for xsession_wait).
 main_window_at() {
-  main_geometry "$1" && [ "$GX" = "$2" ] && [ "$GY" = "$3" ]
+  xsession_geometry "$1" && [ "$GX" = "$2" ] && [ "$GY" = "$3" ]
 }
 
 # Presses Return in the first visible window of PID (a message box); false when it has none.
@@ -148,7 +138,7 @@ main_tray_icon_centre() {
   local id
   for id in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
     if main_is_tray_window "$id"; then
-      main_geometry "$id"
+      xsession_geometry "$id"
       TX=$((GX + GW / 2)) TY=$((GY + GH / 2))
       return 0
     fi
@@ -156,18 +146,9 @@ main_tray_icon_centre() {
   return 1
 }
 
-main_geometry() {
-  local out
-  out=$(xdotool getwindowgeometry --shell "$1") || return 1
-  GX=$(sed -n 's/^X=//p' <<<"$out")
-  GY=$(sed -n 's/^Y=//p' <<<"$out")
-  GW=$(sed -n 's/^WIDTH=//p' <<<"$out")
-  GH=$(sed -n 's/^HEIGHT=//p' <<<"$out")
-}
-
 # The main window is 177 x 211 dialog units at scale 1.0, without a frame.
 main_du_point() {
-  main_geometry "$MAIN_WID" || return 1
+  xsession_geometry "$MAIN_WID" || return 1
   read -r PX PY < <(awk -v x="$GX" -v y="$GY" -v w="$GW" -v h="$GH" -v ux="$1" -v uy="$2" \
     'BEGIN { printf "%d %d\n", x + ux * w / 177, y + uy * h / 211 }')
 }

@@ -9,12 +9,12 @@ trap main_teardown EXIT
 
 main_prog_dir $'[DISP]\nX=300\nY=200\n'
 main_launch
-main_wait 15 main_tray_icons_are "$PROG_PID" 1 || { echo "no tray icon" >&2; exit 1; }
-main_wait 10 main_window_at "$MAIN_WID" 300 200 || { echo "the window did not open at (300, 200)" >&2; exit 1; }
+xsession_wait 15 main_tray_icons_are "$PROG_PID" 1 || { echo "no tray icon" >&2; exit 1; }
+xsession_wait 10 main_window_at "$MAIN_WID" 300 200 || { echo "the window did not open at (300, 200)" >&2; exit 1; }
 # "×" covers (73, 57)-(83, 69) in dialog units.
 main_du_point 78 63
 xdotool mousemove "$PX" "$PY" click 1
-main_wait 10 main_windows_are "$PROG_PID" 0 || { echo "the window did not hide" >&2; exit 1; }
+xsession_wait 10 main_windows_are "$PROG_PID" 0 || { echo "the window did not hide" >&2; exit 1; }
 sleep 1
 main_process_gone "$PROG_PID" && { echo "the program ended instead of hiding" >&2; exit 1; }
 [ "$(main_tray_icons "$PROG_PID")" = 1 ] || { echo "the tray icon went with the window" >&2; exit 1; }
@@ -22,8 +22,8 @@ xsession_screenshot "$ARTIFACTS/hidden.png"
 
 main_tray_icon_centre "$PROG_PID"
 xdotool mousemove "$TX" "$TY" click 1
-main_wait 10 main_windows_are "$PROG_PID" 1 || { echo "the tray icon did not bring it back" >&2; exit 1; }
-main_wait 10 main_window_at "$MAIN_WID" 300 200 ||
+xsession_wait 10 main_windows_are "$PROG_PID" 1 || { echo "the tray icon did not bring it back" >&2; exit 1; }
+xsession_wait 10 main_window_at "$MAIN_WID" 300 200 ||
   { echo "back at another place: $(xdotool getwindowgeometry "$MAIN_WID")" >&2; exit 1; }
 state=$(xprop -id "$MAIN_WID" _NET_WM_STATE)
 grep -q _NET_WM_STATE_SKIP_TASKBAR <<<"$state" || { echo "taskbar entry after showing again: $state" >&2; exit 1; }

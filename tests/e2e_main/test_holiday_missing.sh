@@ -15,7 +15,7 @@ PROG_PID=$PID
 boxes=0
 main_window=
 for i in $(seq 1 20); do
-  main_wait 30 bash -c "source '$main_here/tests/e2e_main/main_lib.sh'; [ -n \"\$(main_visible_windows $PROG_PID)\" ]" ||
+  xsession_wait 30 bash -c "source '$main_here/tests/e2e_main/main_lib.sh'; [ -n \"\$(main_visible_windows $PROG_PID)\" ]" ||
     { echo "nothing shown after $boxes messages" >&2; exit 1; }
   id=$(main_visible_windows "$PROG_PID" | head -n 1)
   if xprop -id "$id" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_SKIP_TASKBAR; then
@@ -25,7 +25,7 @@ for i in $(seq 1 20); do
   boxes=$((boxes + 1))
   [ "$boxes" = 1 ] && xsession_screenshot "$ARTIFACTS/holiday-missing-message.png"
   main_answer_box "$PROG_PID"
-  main_wait 10 bash -c "! xdotool search --onlyvisible --pid $PROG_PID 2>/dev/null | grep -qx '$id'" ||
+  xsession_wait 10 bash -c "! xdotool search --onlyvisible --pid $PROG_PID 2>/dev/null | grep -qx '$id'" ||
     { echo "message $boxes did not close" >&2; exit 1; }
 done
 [ -n "$main_window" ] || { echo "the main window did not appear" >&2; exit 1; }

@@ -12,8 +12,8 @@ main_prog_dir $'[DISP_TIME]\nYEAR=0\nMONTH=0\nDAY=0\nYOUBI=0\nHH=0\nMM=0\nSS=0\n
 mkdir -p "$PROG_DIR/data"
 printf 'Tessaly marquee test,16777215,1,140' > "$PROG_DIR/data/$(date +%Y%m%d).dat"
 main_launch
-main_wait 10 main_window_at "$MAIN_WID" 0 0 || { echo "the window did not open at (0, 0)" >&2; exit 1; }
-main_geometry "$MAIN_WID"
+xsession_wait 10 main_window_at "$MAIN_WID" 0 0 || { echo "the window did not open at (0, 0)" >&2; exit 1; }
+xsession_geometry "$MAIN_WID"
 
 # Pixel rectangles (x0 y0 x1 y1) from dialog units, with a pixel of margin.
 du_rect() {

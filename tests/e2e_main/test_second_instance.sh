@@ -10,7 +10,7 @@ trap main_teardown EXIT
 main_prog_dir
 main_launch
 first=$PROG_PID
-main_wait 15 main_tray_icons_are "$first" 1 || { echo "the first copy shows no tray icon" >&2; exit 1; }
+xsession_wait 15 main_tray_icons_are "$first" 1 || { echo "the first copy shows no tray icon" >&2; exit 1; }
 
 main_start_copy
 second=$PID
@@ -19,7 +19,7 @@ xsession_screenshot "$ARTIFACTS/second-instance-message.png"
 [ "$(main_visible_windows "$second" | wc -l)" = 1 ] || { echo "the second copy shows more than its message" >&2; exit 1; }
 [ "$(main_tray_icons "$second")" = 0 ] || { echo "the second copy added a tray icon" >&2; exit 1; }
 main_answer_box "$second"
-main_wait 15 main_process_gone "$second" || { echo "the second copy did not end after its message" >&2; exit 1; }
+xsession_wait 15 main_process_gone "$second" || { echo "the second copy did not end after its message" >&2; exit 1; }
 
 [ "$(main_visible_windows "$first" | wc -l)" = 1 ] || { echo "the first copy lost or gained windows" >&2; exit 1; }
 [ "$(main_tray_icons "$first")" = 1 ] || { echo "the first copy does not show exactly one tray icon" >&2; exit 1; }

@@ -21,7 +21,7 @@ main_prog_dir
 main_launch
 state=$(xprop -id "$MAIN_WID" _NET_WM_STATE)
 grep -q _NET_WM_STATE_SKIP_TASKBAR <<<"$state" || { echo "no skip-taskbar state: $state" >&2; exit 1; }
-main_wait 10 main_window_at "$MAIN_WID" 0 0 || { echo "window at ($GX, $GY), expected (0, 0)" >&2; exit 1; }
+xsession_wait 10 main_window_at "$MAIN_WID" 0 0 || { echo "window at ($GX, $GY), expected (0, 0)" >&2; exit 1; }
 # Let the first ticks draw the clock and the processor bar.
 sleep 1
 shot="$ARTIFACTS/start-defaults.png"
@@ -40,7 +40,7 @@ main_stop_program
 
 main_prog_dir $'[DISP]\nX=-500\nY=40\n[COLOR]\nBACK=255\n'
 main_launch
-main_wait 10 main_window_at "$MAIN_WID" 0 40 ||
+xsession_wait 10 main_window_at "$MAIN_WID" 0 40 ||
   { echo "window not pulled to x = 0: $(xdotool getwindowgeometry "$MAIN_WID")" >&2; exit 1; }
 sleep 1
 shot="$ARTIFACTS/start-red-background.png"

@@ -4,7 +4,7 @@
 #   notes_start BINARY ARTIFACTS [INI_TEXT]   sets PROG_DIR, PROG_PID, MAIN_WID
 #   notes_stop
 #   notes_wait_geometry WID X Y SECONDS       waits until the window's top-left is (X, Y)
-#   notes_geometry WID                        sets GX GY GW GH
+#   xsession_geometry WID                        sets GX GY GW GH
 #   notes_day_cell_centre YEAR MONTH DAY      sets CX CY, cell size CW CH (first month page)
 #   notes_white_pixels PNG X Y W H            prints how many pixels of the area are white
 #   notes_wait_input_window SECONDS           sets INPUT_WID: the program's second window
@@ -42,7 +42,7 @@ notes_wait_big_window() {
   for i in $(seq 1 $((seconds * 20))); do
     for id in $(xdotool search --onlyvisible --pid "$PROG_PID" 2>/dev/null); do
       [ "$id" = "$except" ] && continue
-      if notes_geometry "$id" && [ "$GW" -ge 100 ] && [ "$GH" -ge 100 ]; then
+      if xsession_geometry "$id" && [ "$GW" -ge 100 ] && [ "$GH" -ge 100 ]; then
         BIG_WID=$id
         return 0
       fi
@@ -66,19 +66,10 @@ notes_stop() {
   PROG_PID= PROG_DIR=
 }
 
-notes_geometry() {
-  local out
-  out=$(xdotool getwindowgeometry --shell "$1") || return 1
-  GX=$(sed -n 's/^X=//p' <<<"$out")
-  GY=$(sed -n 's/^Y=//p' <<<"$out")
-  GW=$(sed -n 's/^WIDTH=//p' <<<"$out")
-  GH=$(sed -n 's/^HEIGHT=//p' <<<"$out")
-}
-
 notes_wait_geometry() {
   local wid=$1 x=$2 y=$3 seconds=$4 i
   for i in $(seq 1 $((seconds * 20))); do
-    notes_geometry "$wid" && [ "$GX" = "$x" ] && [ "$GY" = "$y" ] && return 0
+    xsession_geometry "$wid" && [ "$GX" = "$x" ] && [ "$GY" = "$y" ] && return 0
     sleep 0.05
   done
   echo "window $wid is at ($GX, $GY), expected ($x, $y)" >&2
@@ -89,7 +80,7 @@ notes_wait_geometry() {
 # units from (2, 86), seven columns (Sunday first) and seven rows (the weekday header first).
 notes_day_cell_centre() {
   local year=$1 month=$2 day=$3 first column
-  notes_geometry "$MAIN_WID" || return 1
+  xsession_geometry "$MAIN_WID" || return 1
   first=$(date -d "$(printf '%04d-%02d-01' "$year" "$month")" +%w)
   column=$(date -d "$(printf '%04d-%02d-%02d' "$year" "$month" "$day")" +%w)
   read -r CX CY CW CH < <(awk -v x="$GX" -v y="$GY" -v w="$GW" -v h="$GH" -v first="$first" \
@@ -121,7 +112,7 @@ notes_wait_file() {
 # scale from the window's own size and template size in dialog units).
 notes_click_dialog_point() {
   local wid=$1 tw=$2 th=$3 frame=$4 ux=$5 uy=$6 px py
-  notes_geometry "$wid" || return 1
+  xsession_geometry "$wid" || return 1
   read -r px py < <(awk -v x="$GX" -v y="$GY" -v w="$GW" -v h="$GH" -v tw="$tw" -v th="$th" \
       -v f="$frame" -v ux="$ux" -v uy="$uy" 'BEGIN {
     sx = (w - 2 * f) / tw; sy = (h - 2 * f) / th

@@ -22,7 +22,7 @@ xdotool mousemove "$CX" "$CY" click 1
 notes_wait_input_window 15
 
 # Placed with its right edge on the main window's left edge, level with its top.
-notes_geometry "$INPUT_WID"
+xsession_geometry "$INPUT_WID"
 input_w=$GW
 notes_wait_geometry "$INPUT_WID" $((400 - input_w)) 100 5
 

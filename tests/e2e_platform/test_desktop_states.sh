@@ -34,19 +34,10 @@ XSESSION_NO_TRAY=1 xsession_start 1024x768
 first=$!
 wid=$(xsession_wait_window "$first" 30) || { echo "the program mapped no window" >&2; exit 1; }
 
-wait_for() {  # wait_for SECONDS COMMAND...: until the command succeeds
-  local seconds=$1 i
-  shift
-  for i in $(seq 1 $((seconds * 20))); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  return 1
-}
 has_state() { xprop -id "$wid" _NET_WM_STATE 2>/dev/null | grep -q "$1"; }
 
-wait_for 10 has_state _NET_WM_STATE_SKIP_TASKBAR || { echo "the main window has a taskbar entry" >&2; exit 1; }
-wait_for 10 has_state _NET_WM_STATE_ABOVE || { echo "the main window does not stay on top" >&2; exit 1; }
+xsession_wait 10 has_state _NET_WM_STATE_SKIP_TASKBAR || { echo "the main window has a taskbar entry" >&2; exit 1; }
+xsession_wait 10 has_state _NET_WM_STATE_ABOVE || { echo "the main window does not stay on top" >&2; exit 1; }
 xsession_screenshot "$artifacts/platform-transparent.png"
 
 # Pixels of the background colour are cut out: the root window (black on Xvfb) shows through at
@@ -68,7 +59,7 @@ acknowledge() {
   sleep 0.2
   ! kill -0 "$second" 2>/dev/null
 }
-wait_for 10 acknowledge || { echo "the second copy did not end" >&2; exit 1; }
+xsession_wait 10 acknowledge || { echo "the second copy did not end" >&2; exit 1; }
 second=
 kill -0 "$first" || { echo "the first copy ended" >&2; exit 1; }
 echo "no taskbar entry, above, background cut out, one instance"

@@ -10,12 +10,12 @@ trap tray_teardown EXIT
 
 tray_prog_dir $'[DISP]\nX=400\nY=150\n'
 tray_launch
-tray_wait 10 tray_window_at "$MAIN_WID" 400 150 || { echo "the window did not open at (400, 150)" >&2; exit 1; }
+xsession_wait 10 tray_window_at "$MAIN_WID" 400 150 || { echo "the window did not open at (400, 150)" >&2; exit 1; }
 
 # The menu opens at the cursor: an edge of it on the cursor's line and the cursor within its
 # width (near the screen's corner it turns up and is kept inside the screen).
 tray_open_menu
-tray_geometry "$MENU_WID"
+xsession_geometry "$MENU_WID"
 xsession_screenshot "$ARTIFACTS/tray-menu.png"
 near() { [ $(($1 - $2)) -ge -1 ] && [ $(($1 - $2)) -le 1 ]; }
 { near "$GY" "$TY" || near $((GY + GH)) "$TY"; } && [ "$GX" -le "$TX" ] && [ "$TX" -le $((GX + GW)) ] ||
@@ -30,8 +30,8 @@ back=$(tray_pixel "$ARTIFACTS/tray-unfixed.png" "$back_x" "$back_y")
   { echo "no today button before fixing" >&2; exit 1; }
 
 xdotool key f
-tray_wait 10 tray_windows_are "$PROG_PID" 1 || { echo "the menu did not close" >&2; exit 1; }
-tray_wait 10 tray_screen_pixel_is "$ARTIFACTS/tray-fixed.png" "$today_x" "$today_y" "$back" ||
+xsession_wait 10 tray_windows_are "$PROG_PID" 1 || { echo "the menu did not close" >&2; exit 1; }
+xsession_wait 10 tray_screen_pixel_is "$ARTIFACTS/tray-fixed.png" "$today_x" "$today_y" "$back" ||
   { echo "the navigation buttons stay while fixed" >&2; exit 1; }
 
 # Fixed: a drag from the background and a click on a day cell (third week, Wednesday) do nothing.
@@ -44,19 +44,19 @@ tray_window_at "$MAIN_WID" 400 150 || { echo "the fixed window moved to ($GX, $G
   { echo "a click on the fixed window opened a window" >&2; exit 1; }
 
 xdotool key f
-tray_wait 10 tray_windows_are "$PROG_PID" 1 || { echo "the menu did not close" >&2; exit 1; }
+xsession_wait 10 tray_windows_are "$PROG_PID" 1 || { echo "the menu did not close" >&2; exit 1; }
 not_background() { xsession_screenshot "$ARTIFACTS/tray-unfixed-again.png" &&
   [ "$(tray_pixel "$ARTIFACTS/tray-unfixed-again.png" "$today_x" "$today_y")" != "$back" ]; }
-tray_wait 10 not_background || { echo "the navigation buttons did not come back" >&2; exit 1; }
+xsession_wait 10 not_background || { echo "the navigation buttons did not come back" >&2; exit 1; }
 tray_drag "$back_x" "$back_y" -80 40
-tray_wait 10 tray_window_at "$MAIN_WID" 320 190 || { echo "the unfixed window was not dragged: ($GX, $GY)" >&2; exit 1; }
+xsession_wait 10 tray_window_at "$MAIN_WID" 320 190 || { echo "the unfixed window was not dragged: ($GX, $GY)" >&2; exit 1; }
 
 tray_open_menu
 xdotool key c
-tray_wait 15 tray_process_gone "$PROG_PID" || { echo "the program still runs after 終了" >&2; exit 1; }
+xsession_wait 15 tray_process_gone "$PROG_PID" || { echo "the program still runs after 終了" >&2; exit 1; }
 icon=$ICON_WID
 gone_from_tray() { ! tray_is_docked "$icon"; }
-tray_wait 10 gone_from_tray || { echo "the tray icon stayed" >&2; exit 1; }
+xsession_wait 10 gone_from_tray || { echo "the tray icon stayed" >&2; exit 1; }
 xsession_screenshot "$ARTIFACTS/tray-after-exit.png"
 cmp -s "$PROG_DIR/tessaly.ini" <(printf '[DISP]\nX=400\nY=150\n') || { echo "exit wrote the settings file" >&2; exit 1; }
 echo "menu at the cursor; fixed, unfixed and ended from the tray"

@@ -5,13 +5,13 @@
 #   tray_prog_dir [INI_TEXT]             a fresh program directory; sets PROG_DIR
 #   tray_launch                          starts the program in PROG_DIR; sets PROG_PID, MAIN_WID
 #   tray_teardown                        ends what was started, removes the directories, the display
-#   tray_wait SECONDS COMMAND...         waits until COMMAND succeeds
+#   xsession_wait SECONDS COMMAND...         waits until COMMAND succeeds
 #   tray_windows PID                     visible windows of PID outside the notification area
 #   tray_icon_centre PID                 sets ICON_WID and TX TY, the centre of PID's icon; false
 #                                        when it has none
 #   tray_wait_new_window PID SECONDS KNOWN...   sets NEW_WID: a visible window not among KNOWN
 #   tray_open_menu                       right click on the icon; sets MENU_WID
-#   tray_geometry WID                    sets GX GY GW GH
+#   xsession_geometry WID                    sets GX GY GW GH
 #   tray_click_du WID TW TH FRAME UX UY  clicks a point given in dialog units
 #   tray_pixel PNG X Y                   prints "R G B"
 
@@ -48,8 +48,8 @@ tray_launch() {
   TRAY_PIDS+=("$PROG_PID")
   # The icon is a window of the program too: once it is docked, the other visible window is the
   # main window.
-  tray_wait 30 tray_icon_centre "$PROG_PID" || { echo "the program shows no tray icon" >&2; return 1; }
-  tray_wait 15 tray_find_new_window "$PROG_PID" || { echo "the program mapped no window" >&2; return 1; }
+  xsession_wait 30 tray_icon_centre "$PROG_PID" || { echo "the program shows no tray icon" >&2; return 1; }
+  xsession_wait 15 tray_find_new_window "$PROG_PID" || { echo "the program mapped no window" >&2; return 1; }
   MAIN_WID=$NEW_WID
 }
 
@@ -68,16 +68,6 @@ tray_teardown() {
     rm -rf "$dir"
   done
   xsession_stop
-}
-
-tray_wait() {
-  local seconds=$1 i
-  shift
-  for i in $(seq 1 $((seconds * 20))); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  return 1
 }
 
 # The icon windows docked in the tray host, one a line.
@@ -103,7 +93,7 @@ tray_icon_centre() {
   local id
   for id in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
     if tray_is_docked "$id"; then
-      tray_geometry "$id" || continue
+      xsession_geometry "$id" || continue
       ICON_WID=$id TX=$((GX + GW / 2)) TY=$((GY + GH / 2))
       return 0
     fi
@@ -111,7 +101,7 @@ tray_icon_centre() {
   return 1
 }
 
-# True when PID shows exactly N windows outside the notification area (for tray_wait).
+# True when PID shows exactly N windows outside the notification area (for xsession_wait).
 tray_windows_are() {
   [ "$(tray_windows "$1" | wc -l)" = "$2" ]
 }
@@ -133,7 +123,7 @@ tray_wait_new_window() {
   local pid=$1 seconds=$2
   shift 2
   NEW_WID=
-  tray_wait "$seconds" tray_find_new_window "$pid" "$@"
+  xsession_wait "$seconds" tray_find_new_window "$pid" "$@"
 }
 
 tray_open_menu() {
@@ -146,18 +136,9 @@ tray_open_menu() {
   MENU_WID=$NEW_WID
 }
 
-tray_geometry() {
-  local out
-  out=$(xdotool getwindowgeometry --shell "$1" 2>/dev/null) || return 1
-  GX=$(sed -n 's/^X=//p' <<<"$out")
-  GY=$(sed -n 's/^Y=//p' <<<"$out")
-  GW=$(sed -n 's/^WIDTH=//p' <<<"$out")
-  GH=$(sed -n 's/^HEIGHT=//p' <<<"$out")
-}
-
-# True when window WID has its top-left corner at (X, Y) (for tray_wait).
+# True when window WID has its top-left corner at (X, Y) (for xsession_wait).
 tray_window_at() {
-  tray_geometry "$1" && [ "$GX" = "$2" ] && [ "$GY" = "$3" ]
+  xsession_geometry "$1" && [ "$GX" = "$2" ] && [ "$GY" = "$3" ]
 }
 
 # Dialog units of a window of template size TW x TH inside a frame of FRAME pixels to a screen
@@ -165,7 +146,7 @@ tray_window_at() {
 # a left click there.
 tray_click_du() {
   local wid=$1 tw=$2 th=$3 frame=$4 ux=$5 uy=$6 px py
-  tray_geometry "$wid" || return 1
+  xsession_geometry "$wid" || return 1
   read -r px py < <(awk -v x="$GX" -v y="$GY" -v w="$GW" -v h="$GH" -v tw="$tw" -v th="$th" \
       -v f="$frame" -v ux="$ux" -v uy="$uy" 'BEGIN {
     sx = (w - 2 * f) / tw; sy = (h - 2 * f) / th
