@@ -7,6 +7,9 @@
 #   xsession_screenshot FILE.png
 #   xsession_wait SECONDS COMMAND...   runs COMMAND every 50 ms until it succeeds; false on time-out
 #   xsession_geometry WID              sets GX, GY, GW, GH to the window's position and size
+#   xsession_click_du WID TW TH FRAME UX UY   left click at dialog units (UX, UY) of a window of
+#                                      template size TW x TH inside a frame of FRAME pixels
+#   xsession_end_processes PID...      ends the given processes (those a test started) and waits
 
 xsession_start() {
   local geometry=${1:-1280x800} i n=
@@ -117,4 +120,25 @@ xsession_geometry() {
   GY=$(sed -n 's/^Y=//p' <<<"$out")
   GW=$(sed -n 's/^WIDTH=//p' <<<"$out")
   GH=$(sed -n 's/^HEIGHT=//p' <<<"$out")
+}
+
+xsession_click_du() {
+  # The scale comes from the window's size as it is now, so a scaled window scales the point too.
+  local wid=$1 tw=$2 th=$3 frame=$4 ux=$5 uy=$6 px py
+  xsession_geometry "$wid" || return 1
+  read -r px py < <(awk -v x="$GX" -v y="$GY" -v w="$GW" -v h="$GH" -v tw="$tw" -v th="$th" \
+      -v f="$frame" -v ux="$ux" -v uy="$uy" 'BEGIN {
+    sx = (w - 2 * f) / tw; sy = (h - 2 * f) / th
+    printf "%d %d\n", x + f + ux * sx, y + f + uy * sy
+  }')
+  xdotool mousemove "$px" "$py" click 1
+}
+
+xsession_end_processes() {
+  local pid
+  for pid in "$@"; do
+    [ -n "$pid" ] || continue
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
 }

@@ -57,12 +57,7 @@ desktop_stop_program() {
 }
 
 desktop_teardown() {
-  local pid
-  for pid in "${DESKTOP_PIDS[@]:-}"; do
-    [ -n "$pid" ] || continue
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
+  xsession_end_processes "${DESKTOP_PIDS[@]:-}"
   if [ -n "${WORK:-}" ]; then
     if [ -s "$WORK/program.log" ] && [ -n "${ARTIFACTS:-}" ]; then
       cp "$WORK/program.log" "$ARTIFACTS/$(basename "$0" .sh).log" 2>/dev/null || true

@@ -66,12 +66,8 @@ main_stop_program() {
 }
 
 main_teardown() {
-  local pid dir
-  for pid in "${MAIN_PIDS[@]:-}"; do
-    [ -n "$pid" ] || continue
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
+  local dir
+  xsession_end_processes "${MAIN_PIDS[@]:-}"
   for dir in "${MAIN_DIRS[@]:-}"; do
     [ -n "$dir" ] || continue
     if [ -s "$dir/stdout.log" ] && [ -n "${ARTIFACTS:-}" ]; then

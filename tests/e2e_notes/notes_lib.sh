@@ -108,19 +108,6 @@ notes_wait_file() {
   return 1
 }
 
-# Clicks at a point given in dialog units of the window's client area (frame of f pixels, base
-# scale from the window's own size and template size in dialog units).
-notes_click_dialog_point() {
-  local wid=$1 tw=$2 th=$3 frame=$4 ux=$5 uy=$6 px py
-  xsession_geometry "$wid" || return 1
-  read -r px py < <(awk -v x="$GX" -v y="$GY" -v w="$GW" -v h="$GH" -v tw="$tw" -v th="$th" \
-      -v f="$frame" -v ux="$ux" -v uy="$uy" 'BEGIN {
-    sx = (w - 2 * f) / tw; sy = (h - 2 * f) / th
-    printf "%d %d\n", x + f + ux * sx, y + f + uy * sy
-  }')
-  xdotool mousemove "$px" "$py" click 1
-}
-
 notes_white_pixels() {
   convert "$1" -crop "${4}x${5}+${2}+${3}" +repage txt:- | grep -c '#FFFFFF' || true
 }

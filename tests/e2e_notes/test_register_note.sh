@@ -28,11 +28,11 @@ notes_wait_geometry "$INPUT_WID" $((400 - input_w)) 100 5
 
 # The input window is 107 x 102 dialog units inside a 3-pixel frame: the edit field covers
 # (1, 26)-(106, 85), "登録" (1, 87)-(43, 101).
-notes_click_dialog_point "$INPUT_WID" 107 102 3 53 55
+xsession_click_du "$INPUT_WID" 107 102 3 53 55
 xdotool type --delay 40 'a,b'
 xdotool key Return
 xdotool type --delay 40 'c'
-notes_click_dialog_point "$INPUT_WID" 107 102 3 22 94
+xsession_click_du "$INPUT_WID" 107 102 3 22 94
 
 file=$(printf '%s/data/%04d%02d%02d.dat' "$PROG_DIR" "$year" "$month" "$day")
 expected="$PROG_DIR/expected.dat"

@@ -44,7 +44,7 @@ MAIN_WID=$BIG_WID
 # it, and the window must go on either way. (The main window is 177 x 211 dialog units without
 # a frame; the toggle covers (31, 188)-(39, 196).)
 for i in 1 2; do
-  notes_click_dialog_point "$MAIN_WID" 177 211 0 35 192
+  xsession_click_du "$MAIN_WID" 177 211 0 35 192
   sleep 0.3
   kill -0 "$PROG_PID" || { echo "the program ended at the transparency toggle" >&2; exit 1; }
 done
@@ -54,9 +54,9 @@ read -r year month day < <(date '+%Y %-m %-d')
 notes_day_cell_centre "$year" "$month" "$day"
 xdotool mousemove "$CX" "$CY" click 1
 notes_wait_input_window 15
-notes_click_dialog_point "$INPUT_WID" 107 102 3 53 55
+xsession_click_du "$INPUT_WID" 107 102 3 53 55
 xdotool type --delay 40 'bare'
-notes_click_dialog_point "$INPUT_WID" 107 102 3 22 94
+xsession_click_du "$INPUT_WID" 107 102 3 22 94
 note=$(printf '%s/data/%04d%02d%02d.dat' "$PROG_DIR" "$year" "$month" "$day")
 printf 'bare,16777215,1,129' > "$PROG_DIR/expected.dat"
 notes_wait_file "$note" "$PROG_DIR/expected.dat" 15

@@ -14,7 +14,7 @@ xsession_geometry "$MAIN_WID"
 base_w=$GW
 
 # "▲" covers (61, 186)-(73, 197) in dialog units of the 177 x 211 main window.
-tray_click_du "$MAIN_WID" 177 211 0 67 191
+xsession_click_du "$MAIN_WID" 177 211 0 67 191
 grown() { xsession_geometry "$MAIN_WID" && [ "$GW" -gt "$base_w" ]; }
 xsession_wait 10 grown || { echo "the window did not grow" >&2; exit 1; }
 xsession_geometry "$MAIN_WID"
@@ -26,7 +26,7 @@ back=$(tray_pixel "$ARTIFACTS/tray-before-hide.png" "$bx" "$by")
 [ "$back" = "20 10 64" ] || { echo "unexpected background $back before hiding" >&2; exit 1; }
 
 # "×" covers (73, 57)-(83, 69).
-tray_click_du "$MAIN_WID" 177 211 0 78 63
+xsession_click_du "$MAIN_WID" 177 211 0 78 63
 xsession_wait 10 tray_windows_are "$PROG_PID" 0 || { echo "the window did not hide" >&2; exit 1; }
 tray_process_gone "$PROG_PID" && { echo "the program ended instead of hiding" >&2; exit 1; }
 tray_icon_centre "$PROG_PID" || { echo "the tray icon went with the window" >&2; exit 1; }

@@ -36,7 +36,7 @@ xsession_wait 10 tray_screen_pixel_is "$ARTIFACTS/tray-fixed.png" "$today_x" "$t
 
 # Fixed: a drag from the background and a click on a day cell (third week, Wednesday) do nothing.
 tray_drag "$back_x" "$back_y" -80 40
-tray_click_du "$MAIN_WID" 177 211 0 44 130
+xsession_click_du "$MAIN_WID" 177 211 0 44 130
 # The menu opening proves the program has handled both before it.
 tray_open_menu
 tray_window_at "$MAIN_WID" 400 150 || { echo "the fixed window moved to ($GX, $GY)" >&2; exit 1; }

@@ -11,8 +11,6 @@
 #                                        when it has none
 #   tray_wait_new_window PID SECONDS KNOWN...   sets NEW_WID: a visible window not among KNOWN
 #   tray_open_menu                       right click on the icon; sets MENU_WID
-#   xsession_geometry WID                    sets GX GY GW GH
-#   tray_click_du WID TW TH FRAME UX UY  clicks a point given in dialog units
 #   tray_pixel PNG X Y                   prints "R G B"
 
 tray_here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -54,12 +52,8 @@ tray_launch() {
 }
 
 tray_teardown() {
-  local pid dir
-  for pid in "${TRAY_PIDS[@]:-}"; do
-    [ -n "$pid" ] || continue
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
+  local dir
+  xsession_end_processes "${TRAY_PIDS[@]:-}"
   for dir in "${TRAY_DIRS[@]:-}"; do
     [ -n "$dir" ] || continue
     if [ -s "$dir/stdout.log" ] && [ -n "${ARTIFACTS:-}" ]; then
@@ -139,20 +133,6 @@ tray_open_menu() {
 # True when window WID has its top-left corner at (X, Y) (for xsession_wait).
 tray_window_at() {
   xsession_geometry "$1" && [ "$GX" = "$2" ] && [ "$GY" = "$3" ]
-}
-
-# Dialog units of a window of template size TW x TH inside a frame of FRAME pixels to a screen
-# point, from the window's size as it is now (so a scaled main window scales the point too); then
-# a left click there.
-tray_click_du() {
-  local wid=$1 tw=$2 th=$3 frame=$4 ux=$5 uy=$6 px py
-  xsession_geometry "$wid" || return 1
-  read -r px py < <(awk -v x="$GX" -v y="$GY" -v w="$GW" -v h="$GH" -v tw="$tw" -v th="$th" \
-      -v f="$frame" -v ux="$ux" -v uy="$uy" 'BEGIN {
-    sx = (w - 2 * f) / tw; sy = (h - 2 * f) / th
-    printf "%d %d\n", x + f + ux * sx, y + f + uy * sy
-  }')
-  xdotool mousemove "$px" "$py" click 1
 }
 
 tray_pixel() {
