@@ -26,12 +26,14 @@ public:
         m_cpu.CreateControl("STATIC", "0", WS_CHILD | WS_VISIBLE, {0, 20, 60, 34}, this, 501);
         SetTimer(1, 500);
         SetTimer(2, 200);
-        SetTimer(3, endAfterMs);
+        if (!burstOnFirstTick)
+            SetTimer(3, endAfterMs);
         return true;
     }
     void OnTimer(std::uintptr_t id)
     {
         if (id == 3) {
+            idleAtEnd = idleTurns;
             EndDialog(IDOK);
             return;
         }
@@ -53,8 +55,14 @@ public:
     }
     LResult OnBurst(WParam w, LParam)
     {
-        if (w == 49)
+        if (w == 49) {
+            // Nothing but the end timer comes after the burst, so however late the machine runs
+            // the ticks, the turns counted up to the end belong to the burst alone.
             idleAtBurstEnd = idleTurns;
+            KillTimer(1);
+            KillTimer(2);
+            SetTimer(3, 300);
+        }
         return 0;
     }
     int endAfterMs = 1050;
@@ -63,6 +71,7 @@ public:
     int ticks = 0;
     int idleTurns = 0;
     int idleAtBurstEnd = -1;
+    int idleAtEnd = -1;
     CStatic m_clock, m_cpu;
     static const MessageEntry kEntries[];
     static const MessageTable kMessageTable;
@@ -90,10 +99,9 @@ TEST(IdleTurns, ABurstOfPostedMessagesGivesOneTurnAfterIt)
 {
     CIdleCounter dialog;
     dialog.burstOnFirstTick = true;
-    dialog.endAfterMs = 550;  // after the first 500 ms tick and its burst, before the next tick
     EXPECT_EQ(dialog.DoModal(), IDOK);
     ASSERT_GE(dialog.idleAtBurstEnd, 0);
-    EXPECT_EQ(dialog.idleTurns - dialog.idleAtBurstEnd, 1) << "one turn once the burst is through";
+    EXPECT_EQ(dialog.idleAtEnd - dialog.idleAtBurstEnd, 1) << "one turn once the burst is through";
 }
 
 }  // namespace

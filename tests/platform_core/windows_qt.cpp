@@ -34,8 +34,8 @@ public:
         if (id != 1)
             return;
         ++ticks;
-        if (inner.InModalRun())
-            ++ticksDuringInner;
+        if (inner.InModalRun() && ++ticksDuringInner == 3)
+            inner.EndDialog(42);  // three ticks reached this handler while the inner run went on
         if (ticks == 2) {
             KillTimer(1);
             SetTimer(1, 20);  // timers go on while the inner run below blocks this handler
@@ -55,10 +55,10 @@ public:
         bool OnInitDialog() override
         {
             CDialog::OnInitDialog();
-            SetTimer(7, 150);
+            SetTimer(7, 10000);  // ends the run should the outer timer never reach it
             return true;
         }
-        void OnTimer(std::uintptr_t) { EndDialog(42); }
+        void OnTimer(std::uintptr_t) { EndDialog(-7); }
         static const MessageEntry kEntries[];
         static const MessageTable kMessageTable;
         const MessageTable* GetMessageTable() const override { return &kMessageTable; }
