@@ -2,6 +2,9 @@
 // compositor) and the colour key through the shape of the platform window (QWindow::setMask, the
 // X bounding shape, which also lets clicks through the cut-out pixels).
 //
+// At a scale factor above 1 on X11 the shape is set in the screen's own pixels through the shape
+// extension, so that it hugs the finer text exactly; a QWindow mask only has logical pixels.
+//
 // The shape goes on the QWindow, not on the QWidget: a widget mask also clips Qt's own painting,
 // so a cut-out area would never be painted, and never reported as painted, again; text that moves
 // into the key-coloured background would stay invisible. With the shape outside Qt's painting
@@ -79,12 +82,11 @@ public:
         m_window->removeEventFilter(this);
         for (QWidget* child : m_window->findChildren<QWidget*>())
             child->removeEventFilter(this);
+        ClearShape();
         m_cache = QImage();
         m_dirty = QRegion();
         m_shape = QRegion();
-        m_applied = false;
-        if (QWindow* handle = m_window->windowHandle())
-            handle->setMask(QRegion());
+        X11Flush();
     }
 
 protected:
@@ -188,10 +190,14 @@ private:
         const qreal ratio = std::max<qreal>(1.0, m_window->devicePixelRatioF());
         const QSize deviceSize(qCeil(full.width() * ratio), qCeil(full.height() * ratio));
         if (m_cache.size() != deviceSize || m_cache.devicePixelRatio() != ratio) {
+            if (m_applied)
+                ClearShape();
             m_cache = QImage(deviceSize, QImage::Format_RGB32);
             m_cache.setDevicePixelRatio(ratio);
             m_cache.fill(Qt::black);
             m_shape = QRegion();
+            // On X11 the shape can follow the screen's pixels; elsewhere only the logical ones.
+            m_deviceShape = ratio != 1.0 && X11Active();
             bounds = full;
         }
         if (bounds.isEmpty())
@@ -207,16 +213,27 @@ private:
         m_rendering = false;
 
         const QRgb key = QColorOf(m_key).rgb();
-        const QImage part = ratio == 1.0 ? m_cache.copy(bounds) : KeptPerLogicalPixel(bounds, ratio, key);
+        QRect area = bounds;  // in the pixels of the shape
+        QImage part;
+        if (ratio == 1.0 || m_deviceShape) {
+            area = QRect(QPoint(qFloor(bounds.left() * ratio), qFloor(bounds.top() * ratio)),
+                         QPoint(qCeil((bounds.right() + 1) * ratio) - 1, qCeil((bounds.bottom() + 1) * ratio) - 1)) &
+                   QRect(QPoint(), m_cache.size());
+            part = m_cache.copy(area);
+            part.setDevicePixelRatio(1.0);
+        } else {
+            part = KeptPerLogicalPixel(bounds, ratio, key);
+        }
         const QBitmap kept = QBitmap::fromImage(part.createMaskFromColor(key, Qt::MaskInColor));
-        const QRegion shape = (m_shape - QRegion(bounds)) | QRegion(kept).translated(bounds.topLeft());
+        const QRegion shape = (m_shape - QRegion(area)) | QRegion(kept).translated(area.topLeft());
         if (shape == m_shape && m_applied)
             return;
         m_shape = shape;
         ApplyShape();
     }
 
-    // The shape is given in logical pixels. At a higher resolution a logical pixel is kept
+    // Without a shape in the screen's pixels the shape is given in logical pixels. At a higher
+    // resolution a logical pixel is then kept
     // when any of its screen pixels is not the key colour, so that no part of a finely drawn
     // glyph or line is cut away. Returns the logical area, each pixel the key colour or not.
     QImage KeptPerLogicalPixel(const QRect& bounds, qreal ratio, QRgb key) const
@@ -250,9 +267,22 @@ private:
             return;
         // An empty mask would mean no shape at all (the whole window shown); a window that is
         // all key colour gets a shape that lies entirely outside it instead.
-        handle->setMask(m_shape.isEmpty() ? QRegion(-1, -1, 1, 1) : m_shape);
+        const QRegion shape = m_shape.isEmpty() ? QRegion(-1, -1, 1, 1) : m_shape;
+        if (m_deviceShape)
+            X11SetDeviceShape(m_window, &shape);
+        else
+            handle->setMask(shape);
         m_applied = true;
         X11Flush();
+    }
+
+    void ClearShape()
+    {
+        if (m_deviceShape)
+            X11SetDeviceShape(m_window, nullptr);
+        else if (QWindow* handle = m_window->windowHandle())
+            handle->setMask(QRegion());
+        m_applied = false;
     }
 
     QWidget* m_window;
@@ -260,10 +290,11 @@ private:
     bool m_keyOn = false;
     bool m_rendering = false;
     bool m_applied = false;
+    bool m_deviceShape = false;  // m_shape is in the screen's pixels and set through X11
     int m_syncing = 0;
     Color m_key = 0;
     QImage m_cache;    // the window as last rendered, mask ignored
-    QRegion m_shape;   // the non-key pixels of m_cache
+    QRegion m_shape;   // the non-key pixels of m_cache, in the pixels of the shape
     QRegion m_dirty;   // painted since the last refresh, in window coordinates
 };
 

@@ -5,6 +5,7 @@
 // hide and show can drop them). On other platforms (offscreen tests) the states are only
 // remembered.
 
+class QRegion;
 class QWidget;
 
 // No taskbar entry: _NET_WM_STATE_SKIP_TASKBAR, written into the property before the window is
@@ -22,6 +23,12 @@ void X11ReapplyStates(QWidget* window);
 // Sends what is queued on the X connection now (changes made from timers otherwise wait for
 // other traffic). Does nothing when not on X11.
 void X11Flush();
+
+// The bounding shape of a top-level window, given in the screen's own pixels: at a scale factor
+// above 1 these are finer than the logical pixels a Qt window mask is made of. A null region
+// removes the shape; an empty one hides the whole window. False when not on X11 or the window has
+// no platform window.
+bool X11SetDeviceShape(QWidget* window, const QRegion* devicePixels);
 
 // True when the application runs on the X11 (xcb) platform.
 bool X11Active();

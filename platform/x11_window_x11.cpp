@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QRegion>
 #include <QVariant>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
@@ -17,6 +18,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/shape.h>
 
 namespace {
 
@@ -189,6 +191,31 @@ void X11ReapplyStates(QWidget* widget)
         ApplyState(window, "_NET_WM_STATE_SKIP_TASKBAR", Remembered(window, kSkipTaskbarProperty));
     if (window->property(kAboveProperty).isValid())
         ApplyState(window, "_NET_WM_STATE_ABOVE", Remembered(window, kAboveProperty));
+}
+
+bool X11SetDeviceShape(QWidget* window, const QRegion* devicePixels)
+{
+    Display* display = XDisplay();
+    window = TopLevel(window);
+    if (!display || !window || !window->windowHandle())
+        return false;
+    const auto id = static_cast<::Window>(window->winId());
+    if (!devicePixels) {
+        XShapeCombineMask(display, id, ShapeBounding, 0, 0, None, ShapeSet);
+        return true;
+    }
+    std::vector<XRectangle> rects;
+    rects.reserve(static_cast<std::size_t>(devicePixels->rectCount()));
+    for (const QRect& r : *devicePixels) {
+        // X rectangles hold 16-bit numbers; a window's pixels always fit.
+        if (r.left() < -32768 || r.top() < -32768 || r.right() > 32767 || r.bottom() > 32767)
+            continue;
+        rects.push_back({static_cast<short>(r.left()), static_cast<short>(r.top()),
+                         static_cast<unsigned short>(r.width()), static_cast<unsigned short>(r.height())});
+    }
+    XShapeCombineRectangles(display, id, ShapeBounding, 0, 0, rects.data(), static_cast<int>(rects.size()), ShapeSet,
+                            Unsorted);
+    return true;
 }
 
 void X11Flush()

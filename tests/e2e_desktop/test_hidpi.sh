@@ -94,7 +94,9 @@ done
 
 # With the background transparent the window's shape cuts away the background colour. At 2x the
 # shape must keep every pixel of the finer text: the first month's weekday numbers keep about four
-# times as many pixels as at 1x. (The display's own background is black.)
+# times as many pixels as at 1x; and it must cut away every pixel of the background colour, also
+# the screen pixels beside the text that half a logical pixel would leave as a rim. (The display's
+# own background is black.)
 colour_pixels() {  # PNG COLOUR
   convert "$1" -fill black +opaque "$2" -fill white -opaque "$2" -format '%[fx:int(mean*w*h+0.5)]\n' info:
 }
@@ -108,7 +110,8 @@ shape_applied() {  # SCALE: most of the month page shows the display's black thr
 }
 page_rect=$(du_rect "${width[1]}" "${height[1]}" 2 86 84 89 0)
 weekday='rgb(64,128,255)'  # the default colour of weekday numbers
-declare -A weekday_pixels
+back='rgb(20,10,64)'       # the default background colour
+declare -A weekday_pixels back_pixels
 for scale in 1 2; do
   dir="$WORK/keyed$scale"
   desktop_prog_dir "$dir"
@@ -118,10 +121,16 @@ for scale in 1 2; do
   desktop_window_shot "$MAIN_WID" "$ARTIFACTS/hidpi-transparent-${scale}x.png"
   crop "$ARTIFACTS/hidpi-transparent-${scale}x.png" $page_rect "$scale" "$WORK/page-$scale.png"
   weekday_pixels[$scale]=$(colour_pixels "$WORK/page-$scale.png" "$weekday")
+  back_pixels[$scale]=$(colour_pixels "$ARTIFACTS/hidpi-transparent-${scale}x.png" "$back")
   desktop_stop_program
 done
 echo "weekday number pixels with a transparent background: ${weekday_pixels[1]} at 1x, ${weekday_pixels[2]} at 2x"
 [ "${weekday_pixels[1]}" -gt 50 ] || { echo "no weekday numbers at 1x with a transparent background" >&2; exit 1; }
 [ $((2 * weekday_pixels[2])) -ge $((7 * weekday_pixels[1])) ] ||
   { echo "the transparent 2x window cuts away parts of its text (see $ARTIFACTS/hidpi-transparent-2x.png)" >&2; exit 1; }
+echo "background colour pixels left with a transparent background: ${back_pixels[1]} at 1x, ${back_pixels[2]} at 2x"
+for scale in 1 2; do
+  [ "${back_pixels[$scale]}" = 0 ] ||
+    { echo "the transparent ${scale}x window still shows its background colour (see $ARTIFACTS/hidpi-transparent-${scale}x.png)" >&2; exit 1; }
+done
 echo "2x window twice the size, bitmaps doubled pixel for pixel, text at full resolution (see $one, $two)"
