@@ -20,7 +20,7 @@ int main(int argc, char** argv)
     constexpr int kProgramIcon = 128;
     for (int size : kThemeIconSizes) {
         const QString dir = QStringLiteral("%1/%2x%2/apps").arg(theme).arg(size);
-        const QImage icon = RenderThemeIcon(kProgramIcon, size);
+        const QImage icon = RenderPixelIcon(kProgramIcon, size);
         if (icon.isNull() || !QDir().mkpath(dir)) {
             std::fprintf(stderr, "tessaly_icon_tool: cannot make the %d-pixel icon\n", size);
             return 1;

@@ -2,13 +2,19 @@
 // desktop look the program's windows are drawn in. Pictures of the resources are decoded from
 // their XPM text once and shared by every handle that shows them.
 
+#include <QIconEngine>
+#include <QPainter>
+#include <QtMath>
+
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <map>
 #include <utility>
 
 #include "platform/gdi.h"
 #include "platform/gdi_qt.h"
+#include "platform/pixel_icon.h"
 #include "platform/resources.h"
 #include "res/icon_sizes.h"
 
@@ -178,9 +184,91 @@ QPixmap QPixmapOfIcon(IconHandle icon)
     return icon ? QPixmap::fromImage(icon->image) : QPixmap();
 }
 
+namespace {
+
+// An icon of the resources drawn at whatever size Qt asks for (the slot of the notification
+// area, the window manager's icon sizes, a scale factor above 1) as crisp pixel art, where a QIcon
+// of one picture would be blurred by a scale that is not a whole number.
+class PixelIconEngine : public QIconEngine {
+public:
+    explicit PixelIconEngine(int id) : m_id(id) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        const int side = qFloor(std::min(rect.width(), rect.height()) * ratio);
+        if (side <= 0)
+            return;
+        QPixmap square = Square(side);
+        square.setDevicePixelRatio(ratio);
+        // Centred in the rectangle, on whole screen pixels.
+        const qreal x = std::round(rect.x() * ratio + (rect.width() * ratio - side) / 2) / ratio;
+        const qreal y = std::round(rect.y() * ratio + (rect.height() * ratio - side) / 2) / ratio;
+        painter->drawPixmap(QPointF(x, y), square);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    // Qt asks with the size in screen pixels already (the logical size times the scale).
+    QPixmap scaledPixmap(const QSize& device, QIcon::Mode, QIcon::State, qreal scale) override
+    {
+        const int side = std::min(device.width(), device.height());
+        if (side <= 0)
+            return {};
+        QPixmap out = Square(side);
+        if (device != QSize(side, side)) {
+            QPixmap framed(device);
+            framed.fill(Qt::transparent);
+            QPainter painter(&framed);
+            painter.drawPixmap((device.width() - side) / 2, (device.height() - side) / 2, out);
+            painter.end();
+            out = framed;
+        }
+        out.setDevicePixelRatio(scale);
+        return out;
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        // The sizes a picture was drawn at: those the lookup by size returns exactly.
+        QList<QSize> sizes;
+        for (int size = 1; size <= 256; ++size) {
+            if (XpmWidth(FindIconResourceSized(m_id, size)) == size)
+                sizes.append(QSize(size, size));
+        }
+        return sizes;
+    }
+
+    QIconEngine* clone() const override { return new PixelIconEngine(m_id); }
+    QString key() const override { return QStringLiteral("tessalyPixelIcon"); }
+
+private:
+    QPixmap Square(int side)
+    {
+        auto it = m_drawn.find(side);
+        if (it == m_drawn.end())
+            it = m_drawn.emplace(side, QPixmap::fromImage(RenderPixelIcon(m_id, side))).first;
+        return it->second;
+    }
+
+    int m_id;
+    std::map<int, QPixmap> m_drawn;  // by side in screen pixels
+};
+
+}  // namespace
+
 QIcon QIconOf(IconHandle icon)
 {
-    return icon ? QIcon(QPixmapOfIcon(icon)) : QIcon();
+    if (!icon)
+        return QIcon();
+    if (icon->resourceId != 0 && PlanPixelIcon(icon->resourceId, 16).picture)
+        return QIcon(new PixelIconEngine(icon->resourceId));
+    return QIcon(QPixmapOfIcon(icon));
 }
 
 // --- System colours and metrics ----------------------------------------------------------

@@ -31,7 +31,7 @@ TEST(ThemeIcon, EverySizeTakesThePictureAndFactorThatFillItMost)
         const Expected& e = kPlans[i];
         SCOPED_TRACE(e.size);
         EXPECT_EQ(kThemeIconSizes[i], e.size);
-        const ThemeIconPlan plan = PlanThemeIcon(kProgramIcon, e.size);
+        const PixelIconPlan plan = PlanPixelIcon(kProgramIcon, e.size);
         ASSERT_NE(plan.picture, nullptr);
         EXPECT_EQ(plan.drawnSize, e.drawn);
         EXPECT_EQ(plan.factor, e.factor);
@@ -43,7 +43,7 @@ TEST(ThemeIcon, EachDrawnPixelBecomesASharpSquareAndTheMarginIsTransparent)
 {
     for (const Expected& e : kPlans) {
         SCOPED_TRACE(e.size);
-        const QImage icon = RenderThemeIcon(kProgramIcon, e.size).convertToFormat(QImage::Format_ARGB32);
+        const QImage icon = RenderPixelIcon(kProgramIcon, e.size).convertToFormat(QImage::Format_ARGB32);
         ASSERT_EQ(icon.size(), QSize(e.size, e.size));
         const QImage drawn =
             QImage(FindIconResourceSized(kProgramIcon, e.drawn)->xpm).convertToFormat(QImage::Format_ARGB32);
@@ -65,9 +65,9 @@ TEST(ThemeIcon, EachDrawnPixelBecomesASharpSquareAndTheMarginIsTransparent)
 
 TEST(ThemeIcon, AnIconWithoutPicturesGivesNothing)
 {
-    EXPECT_EQ(PlanThemeIcon(127, 32).picture, nullptr);
-    EXPECT_TRUE(RenderThemeIcon(127, 32).isNull());
-    EXPECT_TRUE(RenderThemeIcon(kProgramIcon, 0).isNull());
+    EXPECT_EQ(PlanPixelIcon(127, 32).picture, nullptr);
+    EXPECT_TRUE(RenderPixelIcon(127, 32).isNull());
+    EXPECT_TRUE(RenderPixelIcon(kProgramIcon, 0).isNull());
 }
 
 }  // namespace

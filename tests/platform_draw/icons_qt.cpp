@@ -1,11 +1,14 @@
 // Icons come from the picture drawn for the size asked, and only sizes nobody drew are scaled.
 #include <gtest/gtest.h>
 
+#include <QIcon>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 
 #include "platform/gdi.h"
 #include "platform/gdi_qt.h"
+#include "platform/pixel_icon.h"
 #include "res/icon_sizes.h"
 
 namespace {
@@ -27,6 +30,41 @@ TEST(Icons, EachSizeUsesThePictureDrawnForItAndOthersAreScaledFromTheNearestBelo
         const QImage expected = drawn.scaled(c.size, c.size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         EXPECT_EQ(image, expected) << c.size << " from the " << c.drawn << "-pixel picture";
         DestroyIconHandle(icon);
+    }
+}
+
+// The notification area and the window manager ask for sizes of their own, at the screen's scale:
+// the QIcon of a program icon gives each of them a whole multiple of a drawn picture, never a
+// blurred one, whatever the size of the handle it was made from.
+TEST(Icons, TheQIconOfAnIconIsCrispAtEverySizeAndScale)
+{
+    IconHandle icon = LoadIconResource(128, 16, 16);
+    ASSERT_NE(icon, nullptr);
+    const QIcon qicon = QIconOf(icon);
+    DestroyIconHandle(icon);  // the QIcon does not depend on the handle
+    struct Case {
+        int logical;
+        qreal scale;
+    };
+    const Case cases[] = {{16, 1}, {22, 1}, {24, 1}, {11, 2}, {12, 2}, {22, 2}, {24, 2}, {16, 1.5}};
+    for (const Case& c : cases) {
+        const int device = static_cast<int>(c.logical * c.scale);
+        SCOPED_TRACE(testing::Message() << c.logical << " at " << c.scale);
+        const QImage expected = RenderPixelIcon(128, device).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage fromPixmap = qicon.pixmap(QSize(c.logical, c.logical), c.scale)
+                                      .toImage()
+                                      .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        EXPECT_EQ(fromPixmap, expected) << "the pixmap asked for";
+
+        QImage painted(device, device, QImage::Format_ARGB32_Premultiplied);
+        painted.fill(Qt::transparent);
+        painted.setDevicePixelRatio(c.scale);
+        {
+            QPainter painter(&painted);
+            qicon.paint(&painter, QRect(0, 0, c.logical, c.logical));
+        }
+        painted.setDevicePixelRatio(1.0);
+        EXPECT_EQ(painted, expected) << "painted into a slot of the notification area";
     }
 }
 
