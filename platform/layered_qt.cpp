@@ -118,8 +118,15 @@ protected:
                 break;
             }
             [[fallthrough]];
-        case QEvent::Move:
         case QEvent::Show:
+            if (watched == m_window) {
+                // Sent before the window is mapped: it appears with its shape.
+                m_dirty = QRegion(m_window->rect());
+                Refresh();
+                break;
+            }
+            [[fallthrough]];
+        case QEvent::Move:
         case QEvent::Hide:
             // A moved child is blitted to its new place without a paint event of its own: both
             // its old and its new place change.
@@ -180,7 +187,9 @@ private:
     void Refresh()
     {
         m_timer.stop();
-        if (!m_keyOn || m_dirty.isEmpty())
+        // A hidden window has no pixels on the screen; it gets its shape as it is shown, from
+        // what it looks like then, so the building done before the first show costs nothing here.
+        if (!m_keyOn || m_dirty.isEmpty() || !m_window->isVisible())
             return;
         const QRect full = m_window->rect();
         QRect bounds = m_dirty.boundingRect() & full;

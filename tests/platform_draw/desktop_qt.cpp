@@ -155,8 +155,8 @@ TEST_F(ColorKeyWindow, EachApplicationReplacesTheAttributesAsAWhole)
 
 TEST(LayeredAttributes, AColourKeyCanBeSetBeforeTheWindowIsFirstShown)
 {
-    // The main window sets its key while it initialises, before it is shown: rendering it then
-    // delivers its pending resize in the middle of the recomputation.
+    // The main window sets its key while it initialises, before it is shown, and rebuilds its
+    // pages after that: nothing is computed while it is hidden, and it is shown with its shape.
     CRecorder window;
     ASSERT_TRUE(window.Create());
     window.ShowWindow(SW_HIDE);
@@ -164,11 +164,13 @@ TEST(LayeredAttributes, AColourKeyCanBeSetBeforeTheWindowIsFirstShown)
     window.SetWindowLong(GWL_EXSTYLE, window.GetWindowLong(GWL_EXSTYLE) | WS_EX_LAYERED);
     ASSERT_TRUE(LookupLayeredAttributes()(&window, GetSysColor(COLOR_BTNFACE), 0, LWA_COLORKEY));
     QWidget* widget = NativeWidget(&window);
-    ASSERT_NE(widget->windowHandle(), nullptr);
-    EXPECT_FALSE(widget->windowHandle()->mask().isEmpty());
+    window.MoveWindow(10, 10, 80, 50);
+    PumpUntil([] { return false; }, 50);
+    EXPECT_EQ(ColorKeyRefreshCount(widget), 0) << "a hidden window has no shape to keep";
     window.ShowWindow(SW_SHOWNA);
-    EXPECT_TRUE(PumpUntil([&] { return widget->isVisible(); }));
-    EXPECT_FALSE(widget->windowHandle()->mask().isEmpty());
+    ASSERT_NE(widget->windowHandle(), nullptr);
+    EXPECT_FALSE(widget->windowHandle()->mask().isEmpty()) << "the shape is there as the window appears";
+    EXPECT_EQ(ColorKeyRefreshCount(widget), 1);
 }
 
 TEST(LayeredAttributes, OnlyLayeredWindowsTakeThem)
