@@ -1,7 +1,9 @@
 // The application object: the Qt application with the pre-translation step in front of event
-// delivery, the font substitutions, and the choice of the X11 platform.
+// delivery, the font substitutions, Qt's texts in Japanese, and the choice of the X11 platform.
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +35,13 @@ void PrepareApplication(QApplication& app)
 {
     // Closing the last window (a tool window) never ends the program by itself.
     app.setQuitOnLastWindowClosed(false);
+    // Qt's own texts (the colour chooser's labels, an edit field's context menu) in Japanese
+    // like the rest of the program; in English where Qt's translations are not installed.
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(translator);
+    else
+        delete translator;
     InstallWindowingHooks();
 }
 

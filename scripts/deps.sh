@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  qt6-base-dev libgl-dev libx11-dev libxext-dev
+  qt6-base-dev qt6-translations-l10n libgl-dev libx11-dev libxext-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
   fonts-ipafont-gothic
@@ -17,7 +17,7 @@ if [ "${1:-}" = "--bench" ]; then
   packages+=("${bench_packages[@]}")
 fi
 if [ "${1:-}" = "--run-only" ]; then
-  packages=(cmake g++ make qt6-base-dev libgl-dev libx11-dev libxext-dev fonts-ipafont-gothic xvfb xauth openbox trayer x11-utils x11-apps imagemagick)
+  packages=(cmake g++ make qt6-base-dev qt6-translations-l10n libgl-dev libx11-dev libxext-dev fonts-ipafont-gothic xvfb xauth openbox trayer x11-utils x11-apps imagemagick)
 fi
 
 missing=()

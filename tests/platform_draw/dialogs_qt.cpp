@@ -7,6 +7,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
@@ -118,6 +119,11 @@ TEST_F(StandardDialogs, ColourChooserStartsAtTheColourAndReturnsOnlyAConfirmedCh
             EXPECT_EQ(dialog->currentColor(), QColor(0x12, 0x34, 0x56));
             const auto* box = dialog->findChild<QDialogButtonBox*>();
             EXPECT_EQ(box ? ButtonTexts(box->buttons()) : QStringList(), (QStringList{"OK", "キャンセル"}));
+            // Qt's own labels come from its Japanese translation.
+            bool japaneseLabel = false;
+            for (const QLabel* label : dialog->findChildren<QLabel*>())
+                japaneseLabel = japaneseLabel || label->text().contains(QString::fromUtf8("基本カラー"));
+            EXPECT_TRUE(japaneseLabel) << "the basic colours' label in Japanese";
         }
         EXPECT_EQ(*r.color, Rgb(0x12, 0x34, 0x56));
         EXPECT_TRUE(ticker.KeepsFiring());
