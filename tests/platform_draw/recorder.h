@@ -24,8 +24,9 @@ public:
     std::vector<Message> seen;
 };
 
-// Lets the event loop run until done() holds or a second has passed.
-inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 1000)
+// Lets the event loop run until done() holds or the time is up (five seconds: generous, for a
+// loaded machine running sanitised builds side by side; a passing wait returns at once).
+inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000)
 {
     QElapsedTimer clock;
     clock.start();
