@@ -242,9 +242,9 @@ private:
     }
 
     // Without a shape in the screen's pixels the shape is given in logical pixels. At a higher
-    // resolution a logical pixel is then kept
-    // when any of its screen pixels is not the key colour, so that no part of a finely drawn
-    // glyph or line is cut away. Returns the logical area, each pixel the key colour or not.
+    // resolution a logical pixel is then kept when any of its screen pixels is not the key
+    // colour, so that no part of a finely drawn glyph or line is cut away. Returns the logical
+    // area, each pixel the key colour or not.
     QImage KeptPerLogicalPixel(const QRect& bounds, qreal ratio, QRgb key) const
     {
         QImage out(bounds.size(), QImage::Format_RGB32);
