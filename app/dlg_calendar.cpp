@@ -268,8 +268,10 @@ void CDlgCalendar::OnClockTick()
     SetTextIfChanged(m_clockLabel, BuildClockText(flags, year, month, day, hour, minute, second,
                                                   WeekdayName(WeekdayOf(year, month, day))));
     // Any change of date counts, also a clock set back.
-    if (year != m_todayYear || month != m_todayMonth || day != m_todayDay)
+    if (year != m_todayYear || month != m_todayMonth || day != m_todayDay) {
         RefreshTodayInfo();
+        MarkToday(year, month, day);  // the pages themselves stay as they are
+    }
     StepMarquee();
     // A window hidden while a notification area existed must not stay lost once it is gone.
     if (!IsWindowVisible() && !HasNotificationArea())

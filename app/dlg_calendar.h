@@ -82,7 +82,9 @@ public:
 
     // Layout and settings.
     void ApplySettings();
-    void UpdateLayout();
+    // Scales, cuts and restyles the window; the month pages are built anew at the new scale
+    // unless the caller builds them itself right after (buildPages false).
+    void UpdateLayout(bool buildPages = true);
     void RebuildMonths();
     void ApplyTransparency();
     void ApplyFixed();
@@ -167,6 +169,9 @@ private:
     void ShowFromTray();
     void ReleaseChildren();
     void OnDayClick(WParam dayRef);
+    // Tells both pages which day is today and whether DISP/TODAYMARK marks it.
+    void MarkToday(int year, int month, int day);
+    void MarkToday();  // with the current local date
 
     IconHandle m_appIcon = nullptr;
     CFontLabel m_clockLabel;

@@ -160,8 +160,17 @@ void CDlgCalendar::OnHide()
 
 void CDlgCalendar::OnOK()
 {
-    if (m_inputDlg)
-        m_inputDlg->ShowWindow(SW_SHOW);
+    if (!m_inputDlg)
+        return;
+    // Before any day was clicked the editor has no day to show: it opens at today, exactly as a
+    // click on today's cell would.
+    if (!m_inputDlg->HasDay()) {
+        int year = 0, month = 0, day = 0;
+        GetLocalNow(&year, &month, &day);
+        OnDayClick(EncodeDayRef(year, month, day));
+        return;
+    }
+    m_inputDlg->ShowWindow(SW_SHOW);
 }
 
 void CDlgCalendar::OnCancel()

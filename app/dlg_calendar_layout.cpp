@@ -79,7 +79,8 @@ void CDlgCalendar::InitMonthPage(CMonthPage& page, CWindow& area, int year, int 
     page.Attach(this, &m_toolTip, r.TopLeft());
     page.SetMonth(year, month);
     page.SetFont(&m_settings.m_fontMonth);
-    page.Rebuild();
+    // Built by the first layout: each build reads the holiday list, whose absence the user is
+    // told about once per page and build.
 }
 
 void CDlgCalendar::SetupTooltips()
@@ -127,7 +128,7 @@ void CDlgCalendar::ApplySettings()
     ApplyZoomButtonColors();
     ApplyNavButtonColors();
     SetBackColor(m_settings.m_colorBack);
-    UpdateLayout();
+    UpdateLayout(false);  // RebuildMonths below builds the pages
     SetTopMost(m_settings.m_foreground);
     ApplyTransparency();
     ApplyLabelStyles();
@@ -135,7 +136,7 @@ void CDlgCalendar::ApplySettings()
     ApplyFixed();
 }
 
-void CDlgCalendar::UpdateLayout()
+void CDlgCalendar::UpdateLayout(bool buildPages)
 {
     const double scale = m_settings.m_size;
     const int height = FontHeightForScale(scale);
@@ -187,6 +188,7 @@ void CDlgCalendar::UpdateLayout()
 
     SetupTooltips();
 
+    MarkToday();
     for (CMonthPage* page : {&m_leftPage, &m_rightPage}) {
         page->m_colorHoliday = m_settings.m_colorHoliday;
         page->m_colorSaturday = m_settings.m_colorSaturday;
@@ -194,7 +196,8 @@ void CDlgCalendar::UpdateLayout()
         page->m_colorWeekday = m_settings.m_colorWeekday;
         page->SetZoom(scale);
         page->m_colorBack = m_settings.m_colorBack;
-        page->Rebuild();
+        if (buildPages)
+            page->Rebuild();
     }
 
     SnapToEdges();
@@ -235,6 +238,7 @@ void CDlgCalendar::RebuildMonths()
 
     int nextYear = 0, nextMonth = 0;
     NextMonth(m_shownYear, m_shownMonth, &nextYear, &nextMonth);
+    MarkToday();
     m_leftPage.SetMonth(m_shownYear, m_shownMonth);
     m_leftPage.Rebuild();
     m_rightPage.SetMonth(nextYear, nextMonth);
@@ -242,4 +246,17 @@ void CDlgCalendar::RebuildMonths()
 
     m_leftTitle.SetWindowText(MonthTitle(m_shownYear, m_shownMonth));
     m_rightTitle.SetWindowText(MonthTitle(nextYear, nextMonth));
+}
+
+void CDlgCalendar::MarkToday(int year, int month, int day)
+{
+    for (CMonthPage* page : {&m_leftPage, &m_rightPage})
+        page->SetToday(m_settings.m_todayMark, year, month, day);
+}
+
+void CDlgCalendar::MarkToday()
+{
+    int year = 0, month = 0, day = 0;
+    GetLocalNow(&year, &month, &day);
+    MarkToday(year, month, day);
 }

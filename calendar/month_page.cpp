@@ -56,6 +56,21 @@ void CMonthPage::SetZoom(double zoom)
     m_zoom = zoom;
 }
 
+void CMonthPage::SetToday(bool markToday, int year, int month, int day)
+{
+    m_markToday = markToday;
+    m_todayYear = year;
+    m_todayMonth = month;
+    m_todayDay = day;
+    for (int d = 1; static_cast<std::size_t>(d) + 6 < m_cells.size(); ++d)
+        m_cells[6 + static_cast<std::size_t>(d)]->SetToday(IsMarkedToday(d));
+}
+
+bool CMonthPage::IsMarkedToday(int day) const
+{
+    return m_markToday && m_year == m_todayYear && m_month == m_todayMonth && day == m_todayDay;
+}
+
 void CMonthPage::DestroyCells()
 {
     for (CDayButton* cell : m_cells) {
@@ -113,6 +128,7 @@ bool CMonthPage::Rebuild()
         CDayButton* cell = CreateCell(caption, CellRect(grid, place.column, place.row), kDayCellId);
         cell->SetDate(m_year, m_month, day);
         cell->m_colorBack = m_colorBack;
+        cell->SetToday(IsMarkedToday(day));
 
         schedule.SetDate(m_year, m_month, day);
         if (schedule.Exists(dataDir)) {

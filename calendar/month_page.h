@@ -25,6 +25,9 @@ public:
     void SetMonth(int year, int month);
     void SetFont(FontSpec* font);
     void SetZoom(double zoom);
+    // Which day is today and whether its cell carries the today mark. Cells built from now on
+    // follow it; the cells shown now are marked or unmarked at once, without a rebuild.
+    void SetToday(bool markToday, int year, int month, int day);
 
     // Destroys every cell, then builds the header and the day cells at the current zoom. False,
     // with no cells, when there is no parent, a cell size below 1 or a year or month below 1.
@@ -50,6 +53,7 @@ public:
 
 private:
     CDayButton* CreateCell(const char* caption, const Rect& rect, int id);
+    bool IsMarkedToday(int day) const;
     Color ColumnColor(int column) const;
 
     int m_cellWidth = 0;
@@ -61,5 +65,9 @@ private:
     int m_month = 0;
     double m_zoom = 1.0;
     FontSpec* m_font = nullptr;
+    bool m_markToday = false;
+    int m_todayYear = 0;
+    int m_todayMonth = 0;
+    int m_todayDay = 0;
     std::vector<CDayButton*> m_cells;
 };

@@ -1,13 +1,13 @@
 # cmake --install <build> --prefix <prefix> (a prefix the user can write, such as ~/.local):
 #   <prefix>/lib/tessaly/tessaly       the program; its directory is the program directory, where
 #   <prefix>/lib/tessaly/holiday.csv   the holiday list lies and where the program keeps
-#                                      tessaly.ini and data/ once the user saves settings or notes
+#   <prefix>/lib/tessaly/tessaly.ini   its settings (the default ones at first) and data/
 #   <prefix>/bin/tessaly               launcher on the PATH that starts the program there
 #   <prefix>/bin/tessaly-autostart     turns starting at login on or off
 #   <prefix>/share/applications/tessaly.desktop
 #   <prefix>/share/icons/hicolor/<n>x<n>/apps/tessaly.png
-# Installing again replaces the program files and never the user's files: holiday.csv is only
-# copied when the program directory has none. scripts/uninstall.sh removes what is listed here
+# Installing again replaces the program files and never the user's files: holiday.csv and
+# tessaly.ini are only copied when the program directory has none. scripts/uninstall.sh removes what is listed here
 # except the user's files.
 if(NOT TARGET tessaly)
   return()
@@ -32,6 +32,8 @@ install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/hicolor/ DESTINATION share/icons/hic
 install(CODE "set(TESSALY_DESKTOP_TEMPLATE \"${CMAKE_SOURCE_DIR}/packaging/tessaly.desktop.in\")
 set(TESSALY_DESKTOP_WORK \"${CMAKE_BINARY_DIR}/packaging/tessaly.desktop\")
 set(TESSALY_HOLIDAYS_SOURCE \"${CMAKE_SOURCE_DIR}/res/holiday.csv\")
+set(TESSALY_SETTINGS_SOURCE \"${CMAKE_SOURCE_DIR}/res/tessaly.ini\")
 set(TESSALY_INSTALL_PROGRAM_DIR \"${TESSALY_INSTALL_PROGRAM_DIR}\")")
 install(SCRIPT ${CMAKE_SOURCE_DIR}/cmake/InstallDesktopEntry.cmake)
 install(SCRIPT ${CMAKE_SOURCE_DIR}/cmake/InstallHolidays.cmake)
+install(SCRIPT ${CMAKE_SOURCE_DIR}/cmake/InstallDefaultSettings.cmake)

@@ -65,28 +65,60 @@ void CDayButton::SetNote(bool hasNote, Color noteColor)
     m_colorNote = noteColor;
 }
 
-void CDayButton::DrawNormal(CDrawContext& dc, const Rect& r)
+void CDayButton::SetToday(bool isToday)
+{
+    if (m_isToday == isToday)
+        return;
+    m_isToday = isToday;
+    if (IsWindow())
+        Invalidate();
+}
+
+int CDayButton::TodayFrameWidth(const Rect& r)
+{
+    const int width = r.Height() / 16;
+    return width < 1 ? 1 : width;
+}
+
+void CDayButton::DrawMarks(CDrawContext& dc, const Rect& r)
 {
     DrawBackground(dc, r);
     if (m_hasNote)
         DrawNoteMark(dc, r);
+    if (m_isToday)
+        DrawTodayMark(dc, r);
+}
+
+void CDayButton::DrawNormal(CDrawContext& dc, const Rect& r)
+{
+    DrawMarks(dc, r);
     DrawDayText(dc, r, true, m_colorDay);
 }
 
 void CDayButton::DrawHover(CDrawContext& dc, const Rect& r)
 {
-    DrawBackground(dc, r);
-    if (m_hasNote)
-        DrawNoteMark(dc, r);
+    DrawMarks(dc, r);
     DrawDayTab(dc, r, m_colorDay);
 }
 
 void CDayButton::DrawPressed(CDrawContext& dc, const Rect& r)
 {
-    DrawBackground(dc, r);
-    if (m_hasNote)
-        DrawNoteMark(dc, r);
+    DrawMarks(dc, r);
     DrawDayTab(dc, r, InverseOf(m_colorDay));
+}
+
+void CDayButton::DrawTodayMark(CDrawContext& dc, const Rect& r)
+{
+    // The day colour reads on the page background by choice of the user's colours, so the
+    // frame does too, whatever the palette.
+    Rect ring = r;
+    for (int i = TodayFrameWidth(r); i > 0 && ring.Width() > 0 && ring.Height() > 0; --i) {
+        dc.FrameRect(ring, m_colorDay);
+        ring.left += 1;
+        ring.top += 1;
+        ring.right -= 1;
+        ring.bottom -= 1;
+    }
 }
 
 void CDayButton::DrawDayTab(CDrawContext& dc, const Rect& r, Color color)

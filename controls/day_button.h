@@ -2,7 +2,8 @@
 // One cell of a month page: a weekday label of the header row (control id 2) or a day (id 1).
 // It draws its caption in the day colour on the page background, a mark in the note colour when
 // the day has a note, and a tab while the mouse is over it or it is pressed. A click on a day
-// cell posts UM_DAYCLICK to the parent; header cells report nothing.
+// cell posts UM_DAYCLICK to the parent; header cells report nothing. The cell of today may
+// carry a frame in its day colour (the today mark), drawn over everything but the caption.
 //
 // The click carries the cell's date, not the cell: a month-page rebuild deletes every cell, and
 // a queued reference to a deleted cell must never be followed. Receivers look the cell up again
@@ -35,6 +36,11 @@ public:
     void SetNote(bool hasNote);  // keeps the previous note colour
     void SetNote(bool hasNote, Color noteColor);
     bool HasNote() const { return m_hasNote; }
+    // Marks or unmarks the cell as today's; a change repaints it.
+    void SetToday(bool isToday);
+    bool IsToday() const { return m_isToday; }
+    // Width of the today frame: one pixel for every 16 pixels of cell height, at least one.
+    static int TodayFrameWidth(const Rect& r);
     Color NoteColor() const { return m_colorNote; }
 
     void DrawHover(CDrawContext& dc, const Rect& r) override;
@@ -45,6 +51,7 @@ public:
     virtual void DrawDayText(CDrawContext& dc, const Rect& r, bool enabled, Color color);
     virtual void DrawNoteMark(CDrawContext& dc, const Rect& r);
     virtual void DrawBackground(CDrawContext& dc, const Rect& r);
+    virtual void DrawTodayMark(CDrawContext& dc, const Rect& r);
 
     static const MessageEntry kEntries[];
     static const MessageTable kMessageTable;
@@ -61,4 +68,8 @@ protected:
     int m_month = 0;
     int m_day = 0;
     bool m_hasNote = false;
+    bool m_isToday = false;
+
+private:
+    void DrawMarks(CDrawContext& dc, const Rect& r);
 };

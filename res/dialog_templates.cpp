@@ -134,6 +134,8 @@ constexpr ControlTemplate kStatusControls[] = {
     {CC::Button, -1, 7, 7, 101, 29, "背景", kGroupBox, 0, 0},
     {CC::Static, 1068, 14, 18, 88, 12, "背景色", kSwatch, 0, 0},
     {CC::Button, 3, 104, 287, 49, 16, "設定を保存", kPushButton, WS_EX_STATICEDGE, 0},
+    // Added after the rest so that no other control moves: the free strip under "カレンダー".
+    {CC::Button, 1069, 120, 268, 88, 10, "今日に枠を付ける", kCheckBox, 0, 0},
 };
 
 // ---- 100: the about box ---------------------------------------------------------------------

@@ -12,7 +12,7 @@ bash scripts/deps.sh
 build=${TESSALY_BUILD_DIR:-build}
 case "$build" in /*) ;; *) build="$here/$build" ;; esac
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo > "$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
-cmake --build "$build" -j "$(nproc)" --target tessaly tessaly_holidays
+cmake --build "$build" -j "$(nproc)" --target tessaly tessaly_holidays tessaly_default_settings
 exe="$build/bin/tessaly"
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then

@@ -1,5 +1,7 @@
 #include "settings/app_settings.h"
 
+#include <cmath>
+
 #include "settings/profile.h"
 
 namespace {
@@ -97,7 +99,9 @@ void AppSettings::Load(CProfile& profile)
     profile.ReadIntText(kDisp, "X", m_x, 0);
     profile.ReadIntText(kDisp, "Y", m_y, 0);
     profile.ReadDouble(kDisp, "SIZE", m_size, kDefaultSize);
+    m_size = UsableSize(m_size);
     profile.GetInt(kDisp, "ALPHA", m_alpha, kDefaultAlpha);
+    profile.ReadBool(kDisp, "TODAYMARK", m_todayMark, false);
     for (const ColorKey& k : kColorKeys) {
         profile.ReadInt(kColor, k.key, this->*k.field, k.defaultValue);
     }
@@ -124,6 +128,7 @@ bool AppSettings::Save(CProfile& profile)
     profile.WriteInt(kDisp, "Y", m_y);
     profile.WriteDouble(kDisp, "SIZE", m_size);
     profile.WriteInt(kDisp, "ALPHA", m_alpha);
+    profile.WriteBool(kDisp, "TODAYMARK", m_todayMark);
     for (const ColorKey& k : kColorKeys) {
         profile.WriteColor(kColor, k.key, this->*k.field);
     }
@@ -131,6 +136,15 @@ bool AppSettings::Save(CProfile& profile)
         (this->*f.field).Save(profile, f.section);
     }
     return !ownBatch || profile.CommitBatch();
+}
+
+double AppSettings::UsableSize(double stored)
+{
+    // A window scaled to nothing is never mapped, and one scaled without bound takes gigabytes:
+    // neither can be undone from the window itself.
+    if (!std::isfinite(stored) || stored < kMinUsableSize)
+        return kDefaultSize;
+    return stored > kMaxSize ? kMaxSize : stored;
 }
 
 void AppSettings::CopyFrom(const AppSettings& other)
@@ -146,6 +160,7 @@ void AppSettings::CopyFrom(const AppSettings& other)
     }
     m_size = other.m_size;
     m_alpha = other.m_alpha;
+    m_todayMark = other.m_todayMark;
     for (const ColorKey& k : kColorKeys) {
         this->*k.field = other.*k.field;
     }

@@ -11,6 +11,10 @@ class CProfile;
 class AppSettings {
 public:
     static constexpr double kDefaultSize = 1.0;
+    // Stored scales the window cannot be shown at: below a font of one pixel (or not a number)
+    // the default is used, above kMaxSize kMaxSize.
+    static constexpr double kMinUsableSize = 1.0 / 12.0;
+    static constexpr double kMaxSize = 10.0;
     static constexpr int kDefaultAlpha = 128;
     static constexpr Color kDefaultColorBack = 0x00400A14;
     static constexpr Color kDefaultColorCpu = 0x00C8FFC8;
@@ -38,6 +42,9 @@ public:
     // it and the caller's CommitBatch decides; otherwise Save opens and commits its own.
     void Load(CProfile& profile);
     bool Save(CProfile& profile);
+
+    // The display scale a stored SIZE is used at (see kMinUsableSize and kMaxSize).
+    static double UsableSize(double stored);
 
     // Copies every field; this record keeps its own font objects and rebuilds them.
     void CopyFrom(const AppSettings& other);
@@ -67,6 +74,7 @@ public:
     bool m_fixed = false;
     double m_size = kDefaultSize;
     int m_alpha = kDefaultAlpha;
+    bool m_todayMark = false;  // today's cell is framed; written after the other DISP keys
 
     // COLOR.
     Color m_colorBack = kDefaultColorBack;

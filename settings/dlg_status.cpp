@@ -25,6 +25,7 @@ constexpr int kSampleIds[CDlgStatus::kFontSampleCount] = {
 
 const MessageEntry CDlgStatus::kEntries[] = {
     msg::CommandRange<&CDlgStatus::OnTimeCheck>(kIdFirstTimeCheck, kIdLastTimeCheck),
+    msg::Command<&CDlgStatus::OnTodayMarkCheck>(kIdTodayMarkCheck),
     msg::CommandRange<&CDlgStatus::OnFontSample>(kIdSampleTodayTime, kIdSampleMonth, STN_CLICKED),
     msg::CommandRange<&CDlgStatus::OnFontSample>(kIdSampleMonthOperator, kIdSampleMonthOperator, STN_CLICKED),
     msg::CommandRange<&CDlgStatus::OnColorSwatch>(kIdFirstSwatch, kIdLastSwatch, STN_CLICKED),
@@ -53,6 +54,7 @@ void CDlgStatus::DoDataExchange()
     BindControl(kIdBackSwatch, m_backSwatch);
     for (int i = 0; i < kTimeCheckCount; ++i)
         BindControl(kIdFirstTimeCheck + i, m_timeChecks[i]);
+    BindControl(kIdTodayMarkCheck, m_todayMarkCheck);
 }
 
 void CDlgStatus::RefreshControls()
@@ -68,6 +70,7 @@ void CDlgStatus::RefreshControls()
     m_backSwatch.SetBackColor(m_workSettings.m_colorBack);
     for (int i = 0; i < kTimeCheckCount; ++i)
         m_timeChecks[i].SetCheck(*TimeFlagFor(kIdFirstTimeCheck + i) ? 1 : 0);
+    m_todayMarkCheck.SetCheck(m_workSettings.m_todayMark ? 1 : 0);
     Invalidate(true);
 }
 
@@ -107,6 +110,12 @@ void CDlgStatus::OnTimeCheck(int id)
     // The automatic check box has already toggled its mark.
     bool* flag = TimeFlagFor(id);
     *flag = !*flag;
+}
+
+void CDlgStatus::OnTodayMarkCheck()
+{
+    // The automatic check box has already toggled its mark.
+    m_workSettings.m_todayMark = !m_workSettings.m_todayMark;
 }
 
 void CDlgStatus::OnFontSample(int id)

@@ -1,5 +1,5 @@
 #pragma once
-// The settings window: clock-line fields, the six fonts with their text colours and the fifteen
+// The settings window: clock-line fields, the today mark, the six fonts with their text colours and the fifteen
 // colours, all edited in a working copy of the settings record. Nothing reaches the main window
 // before "適用" and nothing reaches the settings file before "設定を保存", which saves the main
 // window's own record. The main window creates it hidden, copies its record in and shows it.
@@ -26,6 +26,7 @@ public:
         kIdFirstSwatch = 1054, kIdLastSwatch = 1065,  // zoom and navigation colours, then the calendar's
         kIdSampleMonthOperator = 1066,
         kIdCpuBackSwatch = 1067, kIdBackSwatch = 1068,
+        kIdTodayMarkCheck = 1069,  // DISP/TODAYMARK
     };
     static constexpr int kFontSampleCount = 6;
     static constexpr int kSwatchCount = 12;
@@ -61,6 +62,7 @@ protected:
     void DoDataExchange() override;
 
     void OnTimeCheck(int id);
+    void OnTodayMarkCheck();
     void OnFontSample(int id);
     void OnColorSwatch(int id);
     void OnApply();
@@ -80,4 +82,5 @@ private:
     CFontLabel m_cpuBackSwatch;                  // 1067
     CFontLabel m_backSwatch;                     // 1068
     CButton m_timeChecks[kTimeCheckCount];       // 1041 to 1047
+    CButton m_todayMarkCheck;                    // 1069
 };

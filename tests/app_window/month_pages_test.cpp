@@ -145,14 +145,39 @@ TEST_F(MonthPagesTest, MissingHolidayListIsReportedOncePerPageBuildThroughTheMod
     CDlgCalendar& w = Open();
     const int shownAtStart = modal_test::RunsSeen(modal_test::Kind::MessageBox);
     modal_test::ClearAnswers();
-    // Opening builds both pages three times: when they are set up, in the layout and for the months.
-    EXPECT_EQ(shownAtStart, 6);
-    ASSERT_EQ(texts.size(), 6u);
+    // Opening builds each of the two pages once.
+    EXPECT_EQ(shownAtStart, 2);
+    ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0], "休日定義ファイル[" + Path("holiday.csv") + "]が存在しません。");
     // The pages are built all the same, without holiday colours.
     int year = 0, month = 0;
     GetLocalNow(&year, &month);
     EXPECT_EQ(w.LeftPage().Cells().size(), 7u + static_cast<unsigned>(DaysInMonth(year, month)));
+}
+
+// After the start every action that builds the pages builds each of them once.
+TEST_F(MonthPagesTest, MissingHolidayListIsReportedTwiceForEachBuildOfThePages)
+{
+    RemoveHolidays();
+    CDlgCalendar& w = Open();
+    EXPECT_EQ(m_messages.size(), 2u) << "at start";
+    const struct {
+        const char* what;
+        int command;  // 0: apply the settings
+    } actions[] = {
+        {"a month on", CDlgCalendar::kIdMonthOn}, {"a year back", CDlgCalendar::kIdYearBack},
+        {"today", CDlgCalendar::kIdToday},        {"a size step", CDlgCalendar::kIdSizeUp},
+        {"applying the settings", 0},
+    };
+    for (const auto& a : actions) {
+        m_messages.clear();
+        if (a.command != 0)
+            Command(a.command);
+        else
+            w.ApplyFromStatusDialog();
+        EXPECT_EQ(m_messages.size(), 2u) << a.what;
+    }
+    EXPECT_EQ(w.LeftPage().Zoom(), w.Settings().m_size);
 }
 
 }  // namespace
