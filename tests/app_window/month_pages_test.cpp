@@ -1,3 +1,4 @@
+#include <ctime>
 #include <string>
 
 #include "calendar/dates.h"
@@ -5,6 +6,8 @@
 #include "controls/day_button.h"
 #include "controls/font_label.h"
 #include "platform/std_dialogs.h"
+#include "platform/text_file.h"
+#include "settings/dlg_status.h"
 #include "window_fixture.h"
 
 namespace {
@@ -178,6 +181,105 @@ TEST_F(MonthPagesTest, MissingHolidayListIsReportedTwiceForEachBuildOfThePages)
         EXPECT_EQ(m_messages.size(), 2u) << a.what;
     }
     EXPECT_EQ(w.LeftPage().Zoom(), w.Settings().m_size);
+}
+
+long long g_now = 0;
+
+long long LocalTime(int year, int month, int day, int hour, int minute, int second)
+{
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_sec = second;
+    tm.tm_isdst = -1;
+    return static_cast<long long>(std::mktime(&tm));
+}
+
+class TodayMarkTest : public MainWindowTest {
+protected:
+    void TearDown() override
+    {
+        MainWindowTest::TearDown();
+        SetClockSource(nullptr);
+    }
+    // The days of both pages whose cells carry the mark, as YYYYMMDD.
+    std::vector<int> MarkedDays()
+    {
+        std::vector<int> days;
+        for (const CMonthPage* page : {&Window().LeftPage(), &Window().RightPage()}) {
+            for (CDayButton* cell : page->Cells()) {
+                int y = 0, m = 0, d = 0;
+                cell->GetDate(y, m, d);
+                if (cell->IsToday())
+                    days.push_back(y * 10000 + m * 100 + d);
+            }
+        }
+        return days;
+    }
+};
+
+// The last second of March, so that the new day is on the second page.
+TEST_F(TodayMarkTest, TheMarkFollowsTheSettingAndMovesAtTheFirstTickAfterMidnightWithoutARebuild)
+{
+    g_now = LocalTime(2026, 3, 31, 23, 59, 59);
+    SetClockSource([] { return g_now; });
+    WriteSettings("[DISP]\r\nTODAYMARK=1\r\n");
+    CDlgCalendar& w = Open();
+    EXPECT_EQ(MarkedDays(), std::vector<int>{20260331});
+    w.SendMessage(WM_TIMER, 1);
+    EXPECT_EQ(MarkedDays(), std::vector<int>{20260331});
+
+    CDayButton* const firstOfApril = w.FindDayCell(2026, 4, 1);
+    g_now += 2;
+    EXPECT_EQ(MarkedDays(), std::vector<int>{20260331}) << "nothing moves before the tick";
+    w.SendMessage(WM_TIMER, 1);
+    EXPECT_EQ(MarkedDays(), std::vector<int>{20260401});
+    EXPECT_EQ(w.FindDayCell(2026, 4, 1), firstOfApril) << "the pages were rebuilt";
+    EXPECT_EQ(w.ShownMonth(), 3);
+
+    // Navigation builds the pages anew: the mark comes with them, and goes where today is not shown.
+    Command(CDlgCalendar::kIdMonthOn);
+    EXPECT_EQ(MarkedDays(), std::vector<int>{20260401});
+    Command(CDlgCalendar::kIdMonthOn);
+    EXPECT_TRUE(MarkedDays().empty());
+}
+
+TEST_F(TodayMarkTest, WithoutTheKeyOrWithZeroNoCellIsMarkedUntilTheSettingsWindowTurnsItOn)
+{
+    g_now = LocalTime(2026, 3, 10, 12, 0, 0);
+    SetClockSource([] { return g_now; });
+    for (const char* ini : {"", "[DISP]\r\nTODAYMARK=0\r\n"}) {
+        SCOPED_TRACE(ini);
+        WriteSettings(ini);
+        CDlgCalendar& w = Open();
+        w.SendMessage(WM_TIMER, 1);
+        EXPECT_TRUE(MarkedDays().empty());
+        w.StatusDialog()->m_workSettings.CopyFrom(w.Settings());
+        w.StatusDialog()->m_workSettings.m_todayMark = true;
+        w.ApplyFromStatusDialog();
+        EXPECT_EQ(MarkedDays(), std::vector<int>{20260310});
+        w.SendMessage(WM_CLOSE);
+        w.DestroyWindow();
+        m_window.reset();
+    }
+}
+
+// The shipped settings file is what the program itself saves after starting with it and laying
+// itself out, so saving without a change leaves it as it was.
+TEST_F(MonthPagesTest, StartingWithTheShippedSettingsAndSavingGivesTheSameFile)
+{
+    std::string shipped;
+    ASSERT_TRUE(ReadWholeFile(std::string(TESSALY_SOURCE_DIR) + "/res/tessaly.ini", shipped));
+    WriteSettings(shipped);
+    CDlgCalendar& w = Open();
+    Idle();
+    w.SaveSettingsWithPosition();
+    std::string saved;
+    ASSERT_TRUE(ReadWholeFile(Path("tessaly.ini"), saved));
+    EXPECT_EQ(saved, shipped);
 }
 
 }  // namespace

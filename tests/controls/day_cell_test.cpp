@@ -109,4 +109,44 @@ TEST_F(DayCellClicks, HoverDrawsTheTextInTheInverseOfTheDayColour)
     DeleteFontObject(font);
 }
 
+// Today's cell carries a frame in its day colour on its edges, one pixel for every 16 pixels of
+// height; other cells have none, and unmarking takes it away again.
+TEST_F(DayCellClicks, TodaysCellIsFramedInItsDayColour)
+{
+    const struct {
+        int height;
+        int frame;
+    } sizes[] = {{21, 1}, {32, 2}, {47, 2}, {50, 3}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size.height);
+        CDayButton cell;
+        ASSERT_TRUE(cell.CreateControl("BUTTON", "", kCellStyle, Rect::FromXywh(10, 10, 30, size.height), &host, 1));
+        cell.m_colorDay = 0x00FF8040;
+        cell.m_colorBack = 0x00400A14;
+        EXPECT_EQ(CDayButton::TodayFrameWidth(Rect::FromXywh(0, 0, 30, size.height)), size.frame);
+        auto edges = [&](int inset) {  // day-colour pixels on the ring at that inset
+            PumpEvents();
+            auto image = host.Render();
+            int n = 0;
+            for (int x = 10 + inset; x < 40 - inset; ++x)
+                n += (host.PixelAt(*image, x, 10 + inset) == 0x00FF8040) +
+                     (host.PixelAt(*image, x, 10 + size.height - 1 - inset) == 0x00FF8040);
+            for (int y = 11 + inset; y < 10 + size.height - 1 - inset; ++y)
+                n += (host.PixelAt(*image, 10 + inset, y) == 0x00FF8040) +
+                     (host.PixelAt(*image, 39 - inset, y) == 0x00FF8040);
+            return n;
+        };
+        const int ring = 2 * (30 + size.height) - 4;
+        EXPECT_EQ(edges(0), 0);
+        cell.SetToday(true);
+        EXPECT_TRUE(cell.IsToday());
+        EXPECT_EQ(edges(0), ring);
+        EXPECT_EQ(edges(size.frame - 1), ring - 8 * (size.frame - 1));
+        EXPECT_EQ(edges(size.frame), 0) << "the frame is no wider than it should be";
+        cell.SetToday(false);
+        EXPECT_EQ(edges(0), 0);
+        cell.DestroyWindow();
+    }
+}
+
 }  // namespace

@@ -137,6 +137,49 @@ TEST(AppSettingsFile, AFailedSaveLeavesTheOldFileAndNoTemporary)
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"tessaly.ini"});
 }
 
+// A stored scale the window could not be shown at is used as 1.0 (too small, or no number) or
+// as 10 (too large); the file keeps what it holds until the next save.
+TEST(AppSettingsFile, UnusableSizesAreReplacedOnLoadAndTheFileIsLeftAlone)
+{
+    const struct {
+        const char* stored;
+        double used;
+    } cases[] = {
+        {"abc", 1.0},  {"0", 1.0},    {"-2", 1.0},    {"nan", 1.0},     {"inf", 1.0},     {"-inf", 1.0},
+        {"1e-308", 1.0}, {"0.08", 1.0}, {"0.09", 0.09}, {"0.5", 0.5},   {"3", 3.0},       {"10", 10.0},
+        {"10.5", 10.0}, {"50", 10.0}, {"1e308", 10.0}, {"1.400000", 1.4},
+    };
+    for (const auto& c : cases) {
+        ProgramDir dir;
+        const std::string file = std::string("[DISP]\r\nSIZE=") + c.stored + "\r\n";
+        dir.WriteIni(file);
+        AppSettings loaded;
+        loaded.Load();
+        EXPECT_EQ(loaded.m_size, c.used) << c.stored;
+        EXPECT_EQ(dir.ReadIni(), file) << c.stored;
+    }
+}
+
+TEST(AppSettingsFile, TheTodayMarkIsOffUnlessStoredAsOne)
+{
+    const struct {
+        const char* disp;
+        bool mark;
+    } cases[] = {{"", false}, {"TODAYMARK=1\r\n", true}, {"TODAYMARK=0\r\n", false},
+                 {"TODAYMARK=2\r\n", false}, {"TODAYMARK=-1\r\n", false}};
+    for (const auto& c : cases) {
+        ProgramDir dir;
+        dir.WriteIni(std::string("[DISP]\r\nALPHA=200\r\n") + c.disp);
+        AppSettings loaded;
+        loaded.m_todayMark = !c.mark;
+        loaded.Load();
+        EXPECT_EQ(loaded.m_todayMark, c.mark) << c.disp;
+        AppSettings copy;
+        copy.CopyFrom(loaded);
+        EXPECT_EQ(copy.m_todayMark, c.mark) << c.disp;
+    }
+}
+
 TEST(AppSettingsCopy, CopiesEveryFieldAndKeepsItsOwnFonts)
 {
     ProgramDir dir;

@@ -108,6 +108,41 @@ TEST_F(WithMainWindowTest, ADayClickOpensTheWindowBesideTheMainWindowAndASecondO
     EXPECT_FALSE(FileExists(m_dir->DayFile(m_year, m_month, 1)));
 }
 
+// Enter in the main window before any day was clicked opens today's day, placed as a click on
+// today's cell would place it; once a day was chosen Enter shows the window at that day again.
+TEST_F(WithMainWindowTest, EnterBeforeAnyDayClickOpensTodayAsAClickOnItsCellWould)
+{
+    Rect mainRect;
+    m_main->GetWindowRect(mainRect);
+    m_main->MoveWindow(400, 100, mainRect.Width(), mainRect.Height());
+    m_main->GetWindowRect(mainRect);
+    m_dir->WriteDayFile(m_year, m_month, m_today, "today's note,255,1,139");
+
+    PressKey(m_main.get(), Key::Return);
+    ProcessEvents();
+    ASSERT_TRUE(m_input->IsWindowVisible());
+    EXPECT_EQ(InputText(CDlgInput::kIdCaption), Caption(m_year, m_month, m_today));
+    EXPECT_EQ(InputText(CDlgInput::kIdEdit), "today's note");
+    Rect inputRect;
+    m_input->GetWindowRect(inputRect);
+    EXPECT_EQ(inputRect.right, mainRect.left);
+    EXPECT_EQ(inputRect.top, mainRect.top);
+    // Registering works on that day like on a clicked one.
+    m_input->GetDlgItem(CDlgInput::kIdEdit)->SetWindowText("changed");
+    InputCommand(CDlgInput::kIdRegister);
+    std::string stored;
+    ASSERT_TRUE(m_dir->ReadDayFile(m_year, m_month, m_today, stored));
+    EXPECT_EQ(stored.rfind("changed,", 0), 0u) << stored;
+
+    const int other = m_today == 1 ? 2 : 1;
+    ClickDay(m_year, m_month, other);
+    m_input->ShowWindow(SW_HIDE);
+    PressKey(m_main.get(), Key::Return);
+    ProcessEvents();
+    ASSERT_TRUE(m_input->IsWindowVisible());
+    EXPECT_EQ(InputText(CDlgInput::kIdCaption), Caption(m_year, m_month, other));
+}
+
 TEST_F(WithMainWindowTest, TheTodayLineFollowsRegisteringAndDeletingAtOnce)
 {
     ClickDay(m_year, m_month, m_today);

@@ -276,6 +276,29 @@ TEST_F(EditingTest, CheckBoxesInvertTheirClockFieldsAndReachTheFileAfterApplyAnd
         EXPECT_EQ(StoredInt("DISP_TIME", c.key), c.id == 1044 ? 1 : 0) << c.key;
 }
 
+// The today mark's box shows the main window's DISP/TODAYMARK and turns it over in the working
+// copy only; "適用" brings it to the main window, "設定を保存" to the file.
+TEST_F(EditingTest, TheTodayMarkBoxShowsAndTurnsOverTheSettingUntilApplyAndSave)
+{
+    for (const bool stored : {true, false}) {
+        SCOPED_TRACE(stored);
+        WriteSettings(stored ? "[DISP]\r\nTODAYMARK=1\r\n" : "");
+        Open();
+        OpenSettingsFromTray();
+        CButton* box = Check(Status(), CDlgStatus::kIdTodayMarkCheck);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->GetCheck(), stored ? 1 : 0);
+        ClickControl(*box);
+        EXPECT_EQ(box->GetCheck(), stored ? 0 : 1);
+        EXPECT_EQ(Status().m_workSettings.m_todayMark, !stored);
+        EXPECT_EQ(Main().Settings().m_todayMark, stored);
+        StatusCommand(CDlgStatus::kIdApply);
+        EXPECT_EQ(Main().Settings().m_todayMark, !stored);
+        StatusCommand(CDlgStatus::kIdSave);
+        EXPECT_EQ(StoredInt("DISP", "TODAYMARK"), stored ? 0 : 1);
+    }
+}
+
 using ApplyAndSaveTest = SettingsWindowTest;
 
 TEST_F(ApplyAndSaveTest, CloseWithoutApplyLeavesTheMainWindowAndReopeningShowsItsValues)
