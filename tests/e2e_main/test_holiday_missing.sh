@@ -1,36 +1,63 @@
 #!/usr/bin/env bash
-# Without holiday.csv the program reports the missing file once for every month page it builds
-# while opening (both pages, built when they are set up, by the layout and for the months: six
-# times), then maps its main window with the calendar in place.
+# Without holiday.csv the program reports the missing file once for every month page it builds:
+# twice while opening (each page is built once), then maps its main window with the calendar in
+# place; each navigation step builds both pages again and reports it twice more.
 # Arguments: the tessaly binary, the artifacts directory.
 set -euo pipefail
 source "$(dirname "$0")/main_lib.sh"
 main_setup "$1" "$2"
 trap main_teardown EXIT
 
+# Answers the program's messages until its main window is the only window shown; sets BOXES to
+# how many there were and MAIN_WINDOW to the main window.
+answer_messages() {
+  local i id box main
+  BOXES=0 MAIN_WINDOW=
+  for i in $(seq 1 200); do
+    xsession_wait 30 bash -c "source '$main_here/tests/e2e_main/main_lib.sh'; [ -n \"\$(main_visible_windows $PROG_PID)\" ]" ||
+      { echo "nothing shown after $BOXES messages" >&2; exit 1; }
+    # The main window has no taskbar entry; the message boxes have one.
+    box= main=
+    for id in $(main_visible_windows "$PROG_PID"); do
+      if xprop -id "$id" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_SKIP_TASKBAR; then
+        main=$id
+      else
+        box=$id
+      fi
+    done
+    if [ -z "$box" ]; then
+      # A next box may still be on its way: the main window counts once it stays alone a while.
+      [ -n "$main" ] || continue
+      sleep 1.5
+      [ "$(main_visible_windows "$PROG_PID" | wc -l)" = 1 ] && { MAIN_WINDOW=$main; return 0; }
+      continue
+    fi
+    BOXES=$((BOXES + 1))
+    [ "$BOXES" != 1 ] || xsession_screenshot "$ARTIFACTS/holiday-missing-message.png"
+    xdotool windowactivate --sync "$box" 2>/dev/null || true
+    xdotool key --clearmodifiers Return 2>/dev/null || true
+    xsession_wait 10 bash -c "! xdotool search --onlyvisible --pid $PROG_PID 2>/dev/null | grep -qx '$box'" ||
+      { echo "message $BOXES did not close" >&2; exit 1; }
+  done
+  echo "the messages did not end" >&2
+  exit 1
+}
+
 main_prog_dir "" no-holidays
 main_start_copy
 PROG_PID=$PID
-
-boxes=0
-main_window=
-for i in $(seq 1 20); do
-  xsession_wait 30 bash -c "source '$main_here/tests/e2e_main/main_lib.sh'; [ -n \"\$(main_visible_windows $PROG_PID)\" ]" ||
-    { echo "nothing shown after $boxes messages" >&2; exit 1; }
-  id=$(main_visible_windows "$PROG_PID" | head -n 1)
-  if xprop -id "$id" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_SKIP_TASKBAR; then
-    main_window=$id  # the main window has no taskbar entry; the message boxes have one
-    break
-  fi
-  boxes=$((boxes + 1))
-  [ "$boxes" = 1 ] && xsession_screenshot "$ARTIFACTS/holiday-missing-message.png"
-  main_answer_box "$PROG_PID"
-  xsession_wait 10 bash -c "! xdotool search --onlyvisible --pid $PROG_PID 2>/dev/null | grep -qx '$id'" ||
-    { echo "message $boxes did not close" >&2; exit 1; }
-done
-[ -n "$main_window" ] || { echo "the main window did not appear" >&2; exit 1; }
-[ "$boxes" = 6 ] || { echo "$boxes messages about the missing holiday list, expected 6" >&2; exit 1; }
-sleep 0.5
+answer_messages
+[ -n "$MAIN_WINDOW" ] || { echo "the main window did not appear" >&2; exit 1; }
+[ "$BOXES" = 2 ] || { echo "$BOXES messages about the missing holiday list at start, expected 2" >&2; exit 1; }
+MAIN_WID=$MAIN_WINDOW
 xsession_screenshot "$ARTIFACTS/holiday-missing-window.png"
+
+# ">" (a month on) and "<<" (a year back): two messages each.
+for button in "66 78" "42 78"; do
+  main_du_point $button
+  xdotool mousemove "$PX" "$PY" click 1
+  answer_messages
+  [ "$BOXES" = 2 ] || { echo "$BOXES messages after the navigation button at $button, expected 2" >&2; exit 1; }
+done
 main_process_gone "$PROG_PID" && { echo "the program ended" >&2; exit 1; }
-echo "missing holiday list reported once per page build, then the window opened"
+echo "missing holiday list reported once per page build: twice at start, twice per navigation step"
