@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Enter in the main window before any day was clicked opens the input window at today, beside
+# the main window as a click on today's cell would; a note typed there and registered lands in
+# today's day file.
+# Arguments: the tessaly binary, the artifacts directory.
+set -euo pipefail
+source "$(dirname "$0")/notes_lib.sh"
+trap notes_stop EXIT
+
+notes_start "$1" "$2" $'[DISP]\nX=400\nY=100\n'
+notes_wait_geometry "$MAIN_WID" 400 100 15
+read -r year month day < <(date '+%Y %-m %-d')
+
+xdotool windowactivate --sync "$MAIN_WID" 2>/dev/null || true
+xdotool key --clearmodifiers Return
+notes_wait_input_window 15
+xsession_geometry "$INPUT_WID"
+input_w=$GW
+notes_wait_geometry "$INPUT_WID" $((400 - input_w)) 100 5
+xsession_screenshot "$NOTES_ARTIFACTS/enter-today.png"
+
+# The edit field covers (1, 26)-(106, 85) of the 107 x 102 dialog units, "登録" (1, 87)-(43, 101).
+xsession_click_du "$INPUT_WID" 107 102 3 53 55
+xdotool type --delay 40 'enter'
+xsession_click_du "$INPUT_WID" 107 102 3 22 94
+file=$(printf '%s/data/%04d%02d%02d.dat' "$PROG_DIR" "$year" "$month" "$day")
+expected="$PROG_DIR/expected.dat"
+printf 'enter,16777215,1,129' > "$expected"
+notes_wait_file "$file" "$expected" 15
+echo "Enter before any day opened today's note"
