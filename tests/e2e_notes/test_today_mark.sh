@@ -46,6 +46,17 @@ edge_share() {  # PNG; uses BX BY BW BH
       END { printf "%d\n", 100 * other / perimeter }'
 }
 
+# Runs COMMAND until it succeeds or SECONDS of wall-clock time have passed (each try takes a
+# screenshot, so counting tries would stretch the deadline on a slow machine).
+poll() {
+  local deadline=$(($(date +%s) + $1))
+  shift
+  until "$@"; do
+    [ "$(date +%s)" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+
 # TODAYMARK 1 and 0 on the real program and the real date. The date is read again afterwards,
 # and the whole comparison repeated should midnight have passed meanwhile.
 for attempt in 1 2; do
@@ -82,8 +93,8 @@ marks() {  # SHOT: sets OLD NEW, the edge shares of 31 March and 1 April
   cell_box 91 2026 4 1; NEW=$(edge_share "$1")
 }
 before_ok() { marks "$shot"; [ "$OLD" -ge 60 ] && [ "$NEW" -le 20 ]; }
-xsession_wait 10 before_ok || { echo "before midnight: 31 March $OLD, 1 April $NEW (see $shot)" >&2; exit 1; }
+poll 10 before_ok || { echo "before midnight: 31 March $OLD, 1 April $NEW (see $shot)" >&2; exit 1; }
 shot="$artifacts/today-mark-after-midnight.png"
 after_ok() { marks "$shot"; [ "$OLD" -le 20 ] && [ "$NEW" -ge 60 ]; }
-xsession_wait 40 after_ok || { echo "after midnight: 31 March $OLD, 1 April $NEW (see $shot)" >&2; exit 1; }
+poll 40 after_ok || { echo "after midnight: 31 March $OLD, 1 April $NEW (see $shot)" >&2; exit 1; }
 echo "the today mark follows TODAYMARK and moved at midnight from 31 March to 1 April"
