@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # `cmake --install` into a fresh prefix (with a space in its path): the program in a program
-# directory of its own with the default holiday list, a launcher on the PATH that starts it there
-# from anywhere, a valid desktop entry and the icon at every theme size; installing again keeps
+# directory of its own with the default holiday list and settings, a launcher on the PATH that
+# starts it there from anywhere, a valid desktop entry and the icon at every theme size; installing again keeps
 # the user's holiday list, settings and notes; autostart on and off; the uninstaller removes what
 # was installed and nothing of the user's.
 # Arguments: the tessaly binary (in <build>/bin/), the artifacts directory.
@@ -24,6 +24,7 @@ cmake --install "$build" --prefix "$prefix" > "$ARTIFACTS/install.log" 2>&1 ||
 [ -x "$program_dir/tessaly" ] && [ ! -L "$program_dir/tessaly" ] || fail "no program in $program_dir"
 cmp -s "$program_dir/tessaly" "$BIN" || fail "the installed program is not the one built"
 cmp -s "$program_dir/holiday.csv" "$desktop_here/res/holiday.csv" || fail "no default holiday list in $program_dir"
+cmp -s "$program_dir/tessaly.ini" "$desktop_here/res/tessaly.ini" || fail "no default settings file in $program_dir"
 [ -x "$prefix/bin/tessaly" ] && [ ! -L "$prefix/bin/tessaly" ] || fail "no launcher script in $prefix/bin"
 [ -x "$prefix/bin/tessaly-autostart" ] || fail "no tessaly-autostart in $prefix/bin"
 entry="$prefix/share/applications/tessaly.desktop"
