@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # `cmake --install` into a fresh prefix (with a space in its path): the program in a program
 # directory of its own with the default holiday list and settings, a launcher on the PATH that
-# starts it there from anywhere, a valid desktop entry and the icon at every theme size; installing again keeps
-# the user's holiday list, settings and notes; autostart on and off; the uninstaller removes what
-# was installed and nothing of the user's.
+# starts it there from anywhere, a valid desktop entry and the icon at every theme size;
+# installing again keeps the user's holiday list, settings and notes; autostart on and off; the
+# uninstaller removes what was installed and nothing of the user's.
 # Arguments: the tessaly binary (in <build>/bin/), the artifacts directory.
 set -euo pipefail
 source "$(dirname "$0")/desktop_lib.sh"
