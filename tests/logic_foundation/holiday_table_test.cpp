@@ -144,6 +144,64 @@ TEST_F(HolidayTableTest, EarlierAndFixedRulesWin)
     EXPECT_EQ(name, "first");
 }
 
+struct DatedCase {
+    const char* line;
+    int year, month, day;
+    const char* name;  // null: no holiday on that date
+};
+
+TEST_F(HolidayTableTest, DatedRulesMarkOneDayOfOneYear)
+{
+    const DatedCase cases[] = {
+        {"振替休日,Y,2026,5,6", 2026, 5, 6, "振替休日"},
+        {"振替休日,Y,2026,5,6", 2027, 5, 6, nullptr},         // that year only
+        {"振替休日,Y,2026,5,6", 2026, 5, 7, nullptr},
+        {"extra,Y,2027,3,22,x,y", 2027, 3, 22, "extra"},       // further fields are ignored
+        {"blanks,Y, 2027, 3, 21", 2027, 3, 21, "blanks"},      // leading blanks, as in D lines
+        {"trail,Y,2027 ,3 ,20 ", 2027, 3, 20, "trail"},        // numbers stop at the blank
+        {"year0,Y,0,1,1", 0, 1, 1, "year0"},
+        {"neg,Y,-44,3,15", -44, 3, 15, "neg"},
+        {"leap,Y,2024,2,29", 2024, 2, 29, "leap"},
+        {"noleap,Y,2025,2,29", 2025, 3, 1, nullptr},         // 29 February 2025 does not exist
+        {"noleap,Y,2025,2,29", 2025, 2, 28, nullptr},
+        {"bad,Y,x,1,1", 0, 1, 1, "bad"},                     // text without digits reads as 0
+        {"short,Y,2026,5", 2026, 5, 6, nullptr},             // four fields: skipped
+        {"commaend,Y,2026,5,", 2026, 5, 6, nullptr},         // the empty day field is dropped
+        {"lower,y,2026,5,6", 2026, 5, 6, nullptr},
+        {"spaced, Y,2026,5,6", 2026, 5, 6, nullptr},
+        {"spaced2,Y ,2026,5,6", 2026, 5, 6, nullptr},
+    };
+    for (const DatedCase& c : cases) {
+        LoadLines({c.line});
+        std::string name = "unchanged";
+        EXPECT_EQ(table.Lookup(c.year, c.month, c.day, &name), c.name != nullptr) << c.line;
+        EXPECT_EQ(name, c.name ? c.name : "unchanged") << c.line;
+        EXPECT_TRUE(table.FixedRules().empty() && table.WeekdayRules().empty()) << c.line;
+    }
+    LoadLines({"a,Y,2024,2,29", "b,Y,2024,2,29", "c,Y,2025,2,29"});
+    EXPECT_EQ(table.DatedRules().size(), 3u);
+    std::string name;
+    ASSERT_TRUE(table.Lookup(2024, 2, 29, &name));
+    EXPECT_EQ(name, "a");  // the earlier line wins
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(HolidayTableTest, YearlyRulesAreAskedBeforeDatedOnesWhereverTheyStand)
+{
+    // 2026-01-12 is the second Monday of January.
+    LoadLines({"dated,Y,2026,1,1", "dated2,Y,2026,1,12", "dated3,Y,2026,1,13", "fixed,D,1,1",
+               "weekly,W,1,MO,2"});
+    std::string name;
+    ASSERT_TRUE(table.Lookup(2026, 1, 1, &name));
+    EXPECT_EQ(name, "fixed");
+    ASSERT_TRUE(table.Lookup(2026, 1, 12, &name));
+    EXPECT_EQ(name, "weekly");
+    ASSERT_TRUE(table.Lookup(2026, 1, 13, &name));
+    EXPECT_EQ(name, "dated3");
+    EXPECT_EQ(HolidaysIn(2026, 1), (std::set<int>{1, 12, 13}));
+    EXPECT_EQ(HolidaysIn(2027, 1), (std::set<int>{1, 11}));
+}
+
 TEST_F(HolidayTableTest, EmptyFileGivesAnEmptyTableWithoutMessage)
 {
     LoadLines({"元日,D,1,1"});
