@@ -8,6 +8,7 @@
 #include "calendar/holiday_table.h"
 #include "calendar/user_message.h"
 #include "platform/cp932.h"
+#include "platform/text_file.h"
 #include "temp_dir.h"
 
 #ifndef TESSALY_SOURCE_DIR
@@ -273,16 +274,21 @@ TEST_F(HolidayTableTest, DefaultListHoldsTheNationalHolidays)
 {
     table.Load(std::string(TESSALY_SOURCE_DIR) + "/res/holiday.csv");
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(table.FixedRules().size(), 12u);  // the heading line is not a rule
-    EXPECT_EQ(table.WeekdayRules().size(), 4u);
+    // Only the heading and the remark under it are not rules.
+    std::vector<std::string> lines;
+    ASSERT_TRUE(ReadTextLines(std::string(TESSALY_SOURCE_DIR) + "/res/holiday.csv", lines));
+    EXPECT_EQ(table.FixedRules().size() + table.WeekdayRules().size() + table.DatedRules().size(),
+              lines.size() - 2);
 
     struct Case { int month, day; const char* name; };
     const Case holidays2024[] = {
-        {1, 1, "元日"},        {1, 8, "成人の日"},     {2, 11, "建国記念の日"},
-        {2, 23, "天皇誕生日"}, {3, 20, "春分の日"},     {4, 29, "昭和の日"},
-        {5, 3, "憲法記念日"},  {5, 4, "みどりの日"},   {5, 5, "こどもの日"},
-        {7, 15, "海の日"},     {8, 11, "山の日"},       {9, 16, "敬老の日"},
-        {9, 23, "秋分の日"},   {10, 14, "スポーツの日"}, {11, 3, "文化の日"},
+        {1, 1, "元日"},          {1, 8, "成人の日"},       {2, 11, "建国記念の日"},
+        {2, 12, "建国記念の日 振替休日"},                  {2, 23, "天皇誕生日"},
+        {3, 20, "春分の日"},     {4, 29, "昭和の日"},       {5, 3, "憲法記念日"},
+        {5, 4, "みどりの日"},    {5, 5, "こどもの日"},      {5, 6, "こどもの日 振替休日"},
+        {7, 15, "海の日"},       {8, 11, "山の日"},         {8, 12, "山の日 振替休日"},
+        {9, 16, "敬老の日"},     {9, 22, "秋分の日"},       {9, 23, "秋分の日 振替休日"},
+        {10, 14, "スポーツの日"}, {11, 3, "文化の日"},       {11, 4, "文化の日 振替休日"},
         {11, 23, "勤労感謝の日"},
     };
     std::set<std::pair<int, int>> expected;
