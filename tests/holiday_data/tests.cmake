@@ -14,3 +14,7 @@ set_tests_properties(holiday_data.shipped_list_is_what_the_generator_makes PROPE
 
 target_compile_definitions(${target} PRIVATE TESSALY_HOLIDAY_SOURCE_LIST="${holiday_source_dir}/holidays.txt")
 set(folder_properties FIXTURES_REQUIRED holiday_source)
+
+add_test(NAME holiday_data.checker_reports_every_kind_of_fault
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/checker_reports_faults.sh $<TARGET_FILE:tessaly-holidays> ${CMAKE_SOURCE_DIR})
+set_tests_properties(holiday_data.checker_reports_every_kind_of_fault PROPERTIES LABELS holiday_data TIMEOUT 60)
