@@ -267,7 +267,7 @@ TEST(DefaultHolidayList, IsTheCodePageFormOfItsUtf8Source)
     std::string expected;
     ASSERT_TRUE(Utf8ToCp932(withCrLf, expected));
     EXPECT_EQ(ReadBytes(res + "holiday.csv"), expected)
-        << "regenerate: sed 's/$/\\r/' res/holiday.utf8.csv | iconv -f UTF-8 -t CP932 > res/holiday.csv";
+        << "regenerate both with: bash tools/holidays/make_holiday_list.sh";
 }
 
 TEST_F(HolidayTableTest, DefaultListHoldsTheNationalHolidays)
