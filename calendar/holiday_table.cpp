@@ -1,6 +1,7 @@
 #include "calendar/holiday_table.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "calendar/dates.h"
 #include "calendar/program_paths.h"
@@ -42,10 +43,55 @@ int WeekdayFromCode(std::string_view code)
     return 0;
 }
 
+bool IsWeekdayCode(std::string_view code)
+{
+    return WeekdayFromCode(code) != 0 || EqualsNoCase(code, "SU");
+}
+
+int SplitHolidayLine(std::string_view line, std::vector<std::string>& fields)
+{
+    fields.clear();
+    return SplitFields(line, fields, ',', kRuleFields);
+}
+
+int FieldsOfKind(std::string_view kind)
+{
+    if (kind == "D") {
+        return 4;
+    }
+    if (kind == "W" || kind == "Y") {
+        return 5;
+    }
+    return 0;
+}
+
+HolidayRule RuleFromFields(const std::vector<std::string>& fields)
+{
+    const int count = static_cast<int>(fields.size());
+    if (count < 2) {
+        return {};
+    }
+    const std::string& kind = fields[1];
+    const int needed = FieldsOfKind(kind);
+    if (needed == 0 || count < needed) {
+        return {};
+    }
+    if (kind == "D") {
+        return FixedHoliday{ParseLeadingInt(fields[2]), fields[0], ParseLeadingInt(fields[3])};
+    }
+    if (kind == "W") {
+        return WeekdayHoliday{ParseLeadingInt(fields[2]), fields[0], WeekdayFromCode(fields[3]),
+                              ParseLeadingInt(fields[4])};
+    }
+    return DatedHoliday{ParseLeadingInt(fields[2]), ParseLeadingInt(fields[3]), ParseLeadingInt(fields[4]),
+                        fields[0]};
+}
+
 void CHolidayTable::Load(const std::string& path)
 {
     m_fixed.clear();
     m_weekly.clear();
+    m_dated.clear();
     if (!FileExists(path)) {
         ShowUserMessage("休日定義ファイル[" + path + "]が存在しません。");
         return;
@@ -55,6 +101,7 @@ void CHolidayTable::Load(const std::string& path)
         // Nothing half-read stays behind.
         m_fixed.clear();
         m_weekly.clear();
+        m_dated.clear();
         ShowUserMessage("休日定義ファイル[" + path + "]が開けません。");
     }
 }
@@ -62,21 +109,14 @@ void CHolidayTable::Load(const std::string& path)
 void CHolidayTable::AddLine(std::string_view line)
 {
     std::vector<std::string> fields;
-    const int count = SplitFields(line, fields, ',', kRuleFields);
-    if (count < 2) {
-        return;
-    }
-    if (fields[1] == "D") {
-        if (count < 4) {
-            return;
-        }
-        m_fixed.push_back({ParseLeadingInt(fields[2]), std::move(fields[0]), ParseLeadingInt(fields[3])});
-    } else if (fields[1] == "W") {
-        if (count < 5) {
-            return;
-        }
-        m_weekly.push_back({ParseLeadingInt(fields[2]), std::move(fields[0]), WeekdayFromCode(fields[3]),
-                            ParseLeadingInt(fields[4])});
+    SplitHolidayLine(line, fields);
+    HolidayRule rule = RuleFromFields(fields);
+    if (auto* fixed = std::get_if<FixedHoliday>(&rule)) {
+        m_fixed.push_back(std::move(*fixed));
+    } else if (auto* weekly = std::get_if<WeekdayHoliday>(&rule)) {
+        m_weekly.push_back(std::move(*weekly));
+    } else if (auto* dated = std::get_if<DatedHoliday>(&rule)) {
+        m_dated.push_back(std::move(*dated));
     }
 }
 
@@ -104,6 +144,14 @@ bool CHolidayTable::Lookup(int year, int month, int day, std::string* name) cons
         const int first = a < b ? b - a + 1 : a > b ? b - a + 8 : 1;
         // Wide arithmetic: a week number from the file may be any int.
         if (first + (static_cast<std::int64_t>(rule.week) - 1) * 7 == day) {
+            if (name) {
+                *name = rule.name;
+            }
+            return true;
+        }
+    }
+    for (const DatedHoliday& rule : m_dated) {
+        if (rule.year == year && rule.month == month && rule.day == day) {
             if (name) {
                 *name = rule.name;
             }

@@ -1,12 +1,15 @@
 // The holiday-list reader on any file: it reads without a message (the file exists and can be
-// read), keeps only rules whose kind is exactly D or W, and every holiday it reports for the days
-// of two years is the date of one of its rules, by that rule's name.
+// read), keeps at most one rule per line, and every holiday it reports for the days of two years
+// is the date of one of its rules, by that rule's name. The checker reads the same file: it counts
+// the same rules and names only lines the file has.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "calendar/dates.h"
+#include "calendar/holiday_check.h"
 #include "calendar/holiday_table.h"
 #include "calendar/user_message.h"
 #include "fuzz_support.h"
@@ -26,7 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t lines = 1;
     for (std::size_t i = 0; i < size; ++i)
         lines += data[i] == '\n';
-    FUZZ_CHECK(table.FixedRules().size() + table.WeekdayRules().size() <= lines);
+    const std::size_t rules = table.FixedRules().size() + table.WeekdayRules().size() + table.DatedRules().size();
+    FUZZ_CHECK(rules <= lines);
+    std::vector<HolidayLineFault> faults;
+    int checkedRules = -1;
+    FUZZ_CHECK(CheckHolidayFile(path, faults, checkedRules));
+    FUZZ_CHECK(static_cast<std::size_t>(checkedRules) == rules);
+    for (const HolidayLineFault& fault : faults)
+        FUZZ_CHECK(fault.line >= 1 && static_cast<std::size_t>(fault.line) <= lines && !fault.reason.empty());
 
     for (int year : {2006, 2024}) {
         for (int month = 1; month <= 12; ++month) {
@@ -42,6 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 for (const WeekdayHoliday& rule : table.WeekdayRules())
                     found = found || (rule.month == month && rule.weekday == WeekdayOf(year, month, day) &&
                                       rule.week == (day - 1) / 7 + 1 && rule.name == name);
+                for (const DatedHoliday& rule : table.DatedRules())
+                    found = found || (rule.year == year && rule.month == month && rule.day == day && rule.name == name);
                 FUZZ_CHECK(found);
             }
         }

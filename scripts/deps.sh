@@ -10,7 +10,11 @@ packages=(
   clang libclang-rt-dev
   fonts-ipafont-gothic
   xvfb xauth openbox trayer xdotool x11-utils x11-apps imagemagick
+  nodejs
 )
+# npm installs the holiday data the default holiday list is checked against. It is Debian's npm
+# package, unless the installed nodejs package brings npm itself (and then conflicts with it).
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 # The benchmark command (scripts/bench.sh) adds the program it compares idle use against.
 bench_packages=(conky-std)
 if [ "${1:-}" = "--bench" ]; then

@@ -30,6 +30,7 @@ elif [ -e "$launcher" ]; then
   echo "kept $launcher: it is not the Tessaly launcher"
 fi
 remove "$prefix/bin/tessaly-autostart"
+remove "$prefix/bin/tessaly-holidays"
 remove "$program_dir/tessaly"
 remove "$prefix/share/applications/tessaly.desktop"
 for icon in "$prefix"/share/icons/hicolor/*/apps/tessaly.png; do

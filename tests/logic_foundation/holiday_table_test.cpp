@@ -8,6 +8,7 @@
 #include "calendar/holiday_table.h"
 #include "calendar/user_message.h"
 #include "platform/cp932.h"
+#include "platform/text_file.h"
 #include "temp_dir.h"
 
 #ifndef TESSALY_SOURCE_DIR
@@ -144,6 +145,64 @@ TEST_F(HolidayTableTest, EarlierAndFixedRulesWin)
     EXPECT_EQ(name, "first");
 }
 
+struct DatedCase {
+    const char* line;
+    int year, month, day;
+    const char* name;  // null: no holiday on that date
+};
+
+TEST_F(HolidayTableTest, DatedRulesMarkOneDayOfOneYear)
+{
+    const DatedCase cases[] = {
+        {"振替休日,Y,2026,5,6", 2026, 5, 6, "振替休日"},
+        {"振替休日,Y,2026,5,6", 2027, 5, 6, nullptr},         // that year only
+        {"振替休日,Y,2026,5,6", 2026, 5, 7, nullptr},
+        {"extra,Y,2027,3,22,x,y", 2027, 3, 22, "extra"},       // further fields are ignored
+        {"blanks,Y, 2027, 3, 21", 2027, 3, 21, "blanks"},      // leading blanks, as in D lines
+        {"trail,Y,2027 ,3 ,20 ", 2027, 3, 20, "trail"},        // numbers stop at the blank
+        {"year0,Y,0,1,1", 0, 1, 1, "year0"},
+        {"neg,Y,-44,3,15", -44, 3, 15, "neg"},
+        {"leap,Y,2024,2,29", 2024, 2, 29, "leap"},
+        {"noleap,Y,2025,2,29", 2025, 3, 1, nullptr},         // 29 February 2025 does not exist
+        {"noleap,Y,2025,2,29", 2025, 2, 28, nullptr},
+        {"bad,Y,x,1,1", 0, 1, 1, "bad"},                     // text without digits reads as 0
+        {"short,Y,2026,5", 2026, 5, 6, nullptr},             // four fields: skipped
+        {"commaend,Y,2026,5,", 2026, 5, 6, nullptr},         // the empty day field is dropped
+        {"lower,y,2026,5,6", 2026, 5, 6, nullptr},
+        {"spaced, Y,2026,5,6", 2026, 5, 6, nullptr},
+        {"spaced2,Y ,2026,5,6", 2026, 5, 6, nullptr},
+    };
+    for (const DatedCase& c : cases) {
+        LoadLines({c.line});
+        std::string name = "unchanged";
+        EXPECT_EQ(table.Lookup(c.year, c.month, c.day, &name), c.name != nullptr) << c.line;
+        EXPECT_EQ(name, c.name ? c.name : "unchanged") << c.line;
+        EXPECT_TRUE(table.FixedRules().empty() && table.WeekdayRules().empty()) << c.line;
+    }
+    LoadLines({"a,Y,2024,2,29", "b,Y,2024,2,29", "c,Y,2025,2,29"});
+    EXPECT_EQ(table.DatedRules().size(), 3u);
+    std::string name;
+    ASSERT_TRUE(table.Lookup(2024, 2, 29, &name));
+    EXPECT_EQ(name, "a");  // the earlier line wins
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(HolidayTableTest, YearlyRulesAreAskedBeforeDatedOnesWhereverTheyStand)
+{
+    // 2026-01-12 is the second Monday of January.
+    LoadLines({"dated,Y,2026,1,1", "dated2,Y,2026,1,12", "dated3,Y,2026,1,13", "fixed,D,1,1",
+               "weekly,W,1,MO,2"});
+    std::string name;
+    ASSERT_TRUE(table.Lookup(2026, 1, 1, &name));
+    EXPECT_EQ(name, "fixed");
+    ASSERT_TRUE(table.Lookup(2026, 1, 12, &name));
+    EXPECT_EQ(name, "weekly");
+    ASSERT_TRUE(table.Lookup(2026, 1, 13, &name));
+    EXPECT_EQ(name, "dated3");
+    EXPECT_EQ(HolidaysIn(2026, 1), (std::set<int>{1, 12, 13}));
+    EXPECT_EQ(HolidaysIn(2027, 1), (std::set<int>{1, 11}));
+}
+
 TEST_F(HolidayTableTest, EmptyFileGivesAnEmptyTableWithoutMessage)
 {
     LoadLines({"元日,D,1,1"});
@@ -208,23 +267,28 @@ TEST(DefaultHolidayList, IsTheCodePageFormOfItsUtf8Source)
     std::string expected;
     ASSERT_TRUE(Utf8ToCp932(withCrLf, expected));
     EXPECT_EQ(ReadBytes(res + "holiday.csv"), expected)
-        << "regenerate: sed 's/$/\\r/' res/holiday.utf8.csv | iconv -f UTF-8 -t CP932 > res/holiday.csv";
+        << "regenerate both with: bash tools/holidays/make_holiday_list.sh";
 }
 
 TEST_F(HolidayTableTest, DefaultListHoldsTheNationalHolidays)
 {
     table.Load(std::string(TESSALY_SOURCE_DIR) + "/res/holiday.csv");
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(table.FixedRules().size(), 12u);  // the heading line is not a rule
-    EXPECT_EQ(table.WeekdayRules().size(), 4u);
+    // Only the heading and the remark under it are not rules.
+    std::vector<std::string> lines;
+    ASSERT_TRUE(ReadTextLines(std::string(TESSALY_SOURCE_DIR) + "/res/holiday.csv", lines));
+    EXPECT_EQ(table.FixedRules().size() + table.WeekdayRules().size() + table.DatedRules().size(),
+              lines.size() - 2);
 
     struct Case { int month, day; const char* name; };
     const Case holidays2024[] = {
-        {1, 1, "元日"},        {1, 8, "成人の日"},     {2, 11, "建国記念の日"},
-        {2, 23, "天皇誕生日"}, {3, 20, "春分の日"},     {4, 29, "昭和の日"},
-        {5, 3, "憲法記念日"},  {5, 4, "みどりの日"},   {5, 5, "こどもの日"},
-        {7, 15, "海の日"},     {8, 11, "山の日"},       {9, 16, "敬老の日"},
-        {9, 23, "秋分の日"},   {10, 14, "スポーツの日"}, {11, 3, "文化の日"},
+        {1, 1, "元日"},          {1, 8, "成人の日"},       {2, 11, "建国記念の日"},
+        {2, 12, "建国記念の日 振替休日"},                  {2, 23, "天皇誕生日"},
+        {3, 20, "春分の日"},     {4, 29, "昭和の日"},       {5, 3, "憲法記念日"},
+        {5, 4, "みどりの日"},    {5, 5, "こどもの日"},      {5, 6, "こどもの日 振替休日"},
+        {7, 15, "海の日"},       {8, 11, "山の日"},         {8, 12, "山の日 振替休日"},
+        {9, 16, "敬老の日"},     {9, 22, "秋分の日"},       {9, 23, "秋分の日 振替休日"},
+        {10, 14, "スポーツの日"}, {11, 3, "文化の日"},       {11, 4, "文化の日 振替休日"},
         {11, 23, "勤労感謝の日"},
     };
     std::set<std::pair<int, int>> expected;
