@@ -33,6 +33,9 @@ XSESSION_NO_TRAY=1 xsession_start 1280x800
   cd "$PROG_DIR"
   export HOME=$HOME_DIR
   unset XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_STATE_HOME
+  # A bare desktop has no session bus either; without this, a machine with dbus-x11 would
+  # autolaunch one and write its address file into the empty home.
+  export DBUS_SESSION_BUS_ADDRESS=disabled:
   exec ./tessaly
 ) > "$artifacts/bare-desktop.log" 2>&1 &
 PROG_PID=$!
