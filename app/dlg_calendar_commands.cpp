@@ -301,6 +301,6 @@ void CDlgCalendar::OnOpenSettings()
     Rect mainRect, statusRect;
     GetWindowRect(mainRect);
     m_statusDlg->GetWindowRect(statusRect);
-    m_statusDlg->MoveWindow(PlaceSettingsWindow(mainRect, statusRect, GetWorkAreaSize()), true);
+    m_statusDlg->MoveWindow(PlaceSettingsWindow(mainRect, statusRect, GetWorkArea()), true);
     m_statusDlg->ShowWindow(SW_SHOW);
 }

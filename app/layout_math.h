@@ -48,5 +48,5 @@ Size MonthCellSize(const Rect& area);
 Rect PlaceInputWindow(const Rect& mainWindow, const Rect& inputWindow);
 
 // The settings window against the main window's left edge, tops aligned, then kept inside the
-// work area (0, 0, width, height) on all four sides.
-Rect PlaceSettingsWindow(const Rect& mainWindow, const Rect& settingsWindow, Size workArea);
+// work area on all four sides; one larger than the work area lies on its left and top edges.
+Rect PlaceSettingsWindow(const Rect& mainWindow, const Rect& settingsWindow, const Rect& workArea);

@@ -114,10 +114,22 @@ TEST(InputWindowPlacement, GoesLeftOfTheMainWindowAndIsOnlyPulledOntoTheTopLeft)
 TEST(SettingsWindowPlacement, StaysInsideTheWorkAreaOnAllFourSides)
 {
     const Rect settings = Rect::FromXywh(0, 0, 300, 400);
-    const Size work{1280, 800};
-    EXPECT_EQ(PlaceSettingsWindow(Rect::FromXywh(600, 100, 266, 317), settings, work), Rect::FromXywh(300, 100, 300, 400));
-    EXPECT_EQ(PlaceSettingsWindow(Rect::FromXywh(100, -50, 266, 317), settings, work), Rect::FromXywh(0, 0, 300, 400));
-    EXPECT_EQ(PlaceSettingsWindow(Rect::FromXywh(2000, 600, 266, 317), settings, work), Rect::FromXywh(980, 400, 300, 400));
+    const Rect screen{0, 0, 1280, 800};
+    const Rect belowTopPanel{0, 30, 1280, 800};
+    const struct {
+        const char* name;
+        Rect main, work, settings, expected;
+    } cases[] = {
+        {"left of the main window", Rect::FromXywh(600, 100, 266, 317), screen, settings, Rect::FromXywh(300, 100, 300, 400)},
+        {"pulled right and down onto the corner", Rect::FromXywh(100, -50, 266, 317), screen, settings, Rect::FromXywh(0, 0, 300, 400)},
+        {"pulled left and up", Rect::FromXywh(2000, 600, 266, 317), screen, settings, Rect::FromXywh(980, 400, 300, 400)},
+        {"kept below a panel at the top", Rect::FromXywh(600, 10, 266, 317), belowTopPanel, settings, Rect::FromXywh(300, 30, 300, 400)},
+        {"taller than the work area: its top stays visible", Rect::FromXywh(600, 100, 266, 317), Rect{0, 0, 640, 388},
+         Rect::FromXywh(0, 0, 333, 504), Rect::FromXywh(267, 0, 333, 504)},
+        {"a main window near the integer limit", Rect{2147483000, 0, 2147483266, 317}, screen, settings, Rect::FromXywh(980, 0, 300, 400)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlaceSettingsWindow(c.main, c.settings, c.work), c.expected) << c.name;
 }
 
 }  // namespace
