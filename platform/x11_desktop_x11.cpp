@@ -76,13 +76,18 @@ void X11FollowDesktopChanges()
 
 bool X11IsDesktopChange(const void* xcbEvent)
 {
+    // Every event of the connection passes here: the common ones are turned away first.
+    if (!xcbEvent)
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(xcbEvent);
+    const int type = event->response_type & 0x7F;
+    if (type == XCB_MOTION_NOTIFY || type == XCB_EXPOSE || type == XCB_BUTTON_PRESS || type == XCB_BUTTON_RELEASE)
+        return false;
     Display* display = XDisplay();
-    if (!display || !xcbEvent)
+    if (!display)
         return false;
     const DesktopAtoms& atoms = Atoms(display);
     const ::Window root = DefaultRootWindow(display);
-    const auto* event = static_cast<const xcb_generic_event_t*>(xcbEvent);
-    const int type = event->response_type & 0x7F;
     if (type == XCB_PROPERTY_NOTIFY) {
         const auto* notify = static_cast<const xcb_property_notify_event_t*>(xcbEvent);
         return notify->window == root && (notify->atom == atoms.workArea || notify->atom == atoms.currentDesktop);
