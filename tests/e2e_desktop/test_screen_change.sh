@@ -2,8 +2,10 @@
 # The screen shrinks under the running program (a monitor unplugged, a resolution change): the
 # main window and the shown settings window come back wholly inside the new screen, and a drag
 # snaps to the new edges. Under openbox, under xfwm4 with its compositor, and without a window
-# manager (one that ended and left its old work area behind, and none at all). Saves a
-# screenshot of each shrunk screen into the artifacts directory.
+# manager (one that ended and left its old work area behind, and none at all); on Xvfb, whose
+# screen shrinks with xrandr --fb (its one output then goes dark), and on Xephyr, which changes
+# its screen's mode like a monitor does. Saves a screenshot of each shrunk screen into the
+# artifacts directory.
 # Arguments: the tessaly binary, the artifacts directory.
 set -euo pipefail
 source "$(dirname "$0")/screen_lib.sh"
@@ -12,9 +14,13 @@ trap screen_teardown EXIT
 
 root_is() { xwininfo -root 2>/dev/null | grep -q "geometry $1+0+0"; }
 
-for wm in openbox none gone xfwm4; do
-  desktop_setup "$bin" "$artifacts"
-  screen_wm "$wm"
+for wm in openbox none gone xfwm4 xephyr; do
+  if [ "$wm" = xephyr ]; then
+    screen_setup_nested "$bin" "$artifacts" 1280x800
+  else
+    desktop_setup "$bin" "$artifacts"
+    screen_wm "$wm"
+  fi
   desktop_prog_dir "$WORK/prog"
   printf '[DISP]\r\nX=1000\r\nY=300\r\n' > "$WORK/prog/tessaly.ini"
   desktop_launch "$WORK/prog"
@@ -31,7 +37,11 @@ for wm in openbox none gone xfwm4; do
   [ $((GY + GH)) -gt 600 ] || { echo "$wm: the settings window would already fit the smaller screen" >&2; exit 1; }
 
   # Xvfb answers the change of the screen's size with an error about its one output, but makes it.
-  xrandr --fb 800x600 >/dev/null 2>&1 || true
+  if [ "$wm" = xephyr ]; then
+    xrandr -s 800x600 >/dev/null 2>&1
+  else
+    xrandr --fb 800x600 >/dev/null 2>&1 || true
+  fi
   xsession_wait 10 root_is 800x600 || { echo "$wm: the screen did not shrink" >&2; exit 1; }
   xsession_wait 10 screen_inside "$MAIN_WID" 0 0 800 600 ||
     { echo "$wm: the main window stays at $GX, $GY (${GW}x$GH) outside the 800x600 screen" >&2; exit 1; }
