@@ -10,7 +10,7 @@ packages=(
   clang libclang-rt-dev
   fonts-ipafont-gothic
   xvfb xauth openbox trayer xdotool x11-utils x11-apps imagemagick
-  x11-xserver-utils xfwm4 dbus-daemon
+  x11-xserver-utils xserver-xephyr xfwm4 dbus-daemon
 )
 # The benchmark command (scripts/bench.sh) adds the program it compares idle use against.
 bench_packages=(conky-std)
