@@ -250,7 +250,7 @@ void CDlgCalendar::OnDayClick(WParam dayRef)
     Rect mainRect, inputRect;
     GetWindowRect(mainRect);
     m_inputDlg->GetWindowRect(inputRect);
-    m_inputDlg->MoveWindow(PlaceInputWindow(mainRect, inputRect), true);
+    m_inputDlg->MoveWindow(PlaceInputWindow(mainRect, inputRect, GetWorkArea()), true);
     m_inputDlg->ShowWindow(SW_SHOW);
 }
 

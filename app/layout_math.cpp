@@ -49,14 +49,14 @@ Size MonthCellSize(const Rect& area)
     return {area.Width() / 7, area.Height() / 7};
 }
 
-Rect PlaceInputWindow(const Rect& mainWindow, const Rect& inputWindow)
+Rect PlaceInputWindow(const Rect& mainWindow, const Rect& inputWindow, const Rect& workArea)
 {
     Rect r = inputWindow;
     r.MoveTo(mainWindow.left - inputWindow.Width(), mainWindow.top);
-    if (r.left < 0)
-        r.Offset(-r.left, 0);
-    if (r.top < 0)
-        r.Offset(0, -r.top);
+    if (r.left < workArea.left)
+        r.Offset(workArea.left - r.left, 0);
+    if (r.top < workArea.top)
+        r.Offset(0, workArea.top - r.top);
     return r;
 }
 

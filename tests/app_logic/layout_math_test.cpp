@@ -104,11 +104,14 @@ TEST(ProcessorBar, SitsUnderItsLabelAtItsOwnHeight)
 TEST(InputWindowPlacement, GoesLeftOfTheMainWindowAndIsOnlyPulledOntoTheTopLeft)
 {
     const Rect input = Rect::FromXywh(500, 500, 160, 150);
-    EXPECT_EQ(PlaceInputWindow(Rect::FromXywh(400, 50, 266, 317), input), Rect::FromXywh(240, 50, 160, 150));
+    const Rect work{0, 0, 1280, 800};
+    EXPECT_EQ(PlaceInputWindow(Rect::FromXywh(400, 50, 266, 317), input, work), Rect::FromXywh(240, 50, 160, 150));
     // Near the left and top edges it overlaps the main window at (0, 0).
-    EXPECT_EQ(PlaceInputWindow(Rect::FromXywh(30, -40, 266, 317), input), Rect::FromXywh(0, 0, 160, 150));
+    EXPECT_EQ(PlaceInputWindow(Rect::FromXywh(30, -40, 266, 317), input, work), Rect::FromXywh(0, 0, 160, 150));
+    // Panels on the left and at the top: it stays out from under them.
+    EXPECT_EQ(PlaceInputWindow(Rect::FromXywh(80, 10, 266, 317), input, {50, 30, 1280, 800}), Rect::FromXywh(50, 30, 160, 150));
     // Never pushed back right of or below anything: far right and down it stays beside.
-    EXPECT_EQ(PlaceInputWindow(Rect::FromXywh(5000, 5000, 266, 317), input), Rect::FromXywh(4840, 5000, 160, 150));
+    EXPECT_EQ(PlaceInputWindow(Rect::FromXywh(5000, 5000, 266, 317), input, work), Rect::FromXywh(4840, 5000, 160, 150));
 }
 
 TEST(SettingsWindowPlacement, StaysInsideTheWorkAreaOnAllFourSides)
