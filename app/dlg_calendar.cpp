@@ -22,6 +22,7 @@ constexpr std::uintptr_t kClockTimer = 1;
 constexpr std::uintptr_t kCpuTimer = 2;
 constexpr unsigned kClockPeriodMs = 500;
 constexpr unsigned kCpuPeriodMs = 200;
+constexpr int kSnapDistance = 5;
 
 CDlgCalendar::NotificationProbe g_notificationProbe = nullptr;
 
@@ -79,6 +80,7 @@ const MessageEntry CDlgCalendar::kEntries[] = {
     msg::Command<&CDlgCalendar::OnToggleFixed>(kCmdFix),
     msg::HScroll<&CDlgCalendar::OnHScroll>(),
     msg::Command<&CDlgCalendar::OnOpenSettings>(kCmdSettings),
+    msg::Raw<&CDlgCalendar::OnSettingChange>(WM_SETTINGCHANGE),
 };
 const MessageTable CDlgCalendar::kMessageTable = {&CDlgBase::kMessageTable, kEntries, std::size(kEntries)};
 
@@ -200,11 +202,15 @@ bool CDlgCalendar::OnInitDialog()
     for (CBevelButton* check : {&m_topmostCheck, &m_backTransparentCheck})
         check->SetButtonStyle((check->GetStyle() & 0xF4) | BS_OWNERDRAW, true);
 
-    m_baseRect.MoveTo(m_settings.m_x, m_settings.m_y);
+    // The stored corner, kept so that the window lies inside the work area whatever the file
+    // says (a corner near the integer limits would overflow the window's rectangle); snapping
+    // then pulls it onto nearby edges as after every move.
+    const Rect work = GetWorkArea();
+    const Point start = PositionInside(m_settings.m_x, m_settings.m_y, {m_baseRect.Width(), m_baseRect.Height()}, work);
+    m_baseRect.MoveTo(start.x, start.y);
     MoveWindow(m_baseRect, true);
 
-    const Size work = GetWorkAreaSize();
-    EnableEdgeSnap(true, 5, Rect{0, 0, work.cx, work.cy});
+    EnableEdgeSnap(true, kSnapDistance, work);
 
     ApplySettings();
     return true;
@@ -247,6 +253,17 @@ void CDlgCalendar::OnDestroy()
 {
     Default();
     ReleaseChildren();
+}
+
+// The screens or the panels changed: the window snaps to the new work area and comes back inside
+// it, as it does with a stored position at the start.
+LResult CDlgCalendar::OnSettingChange(WParam what, LParam /*lParam*/)
+{
+    if (what == SPI_SETWORKAREA) {
+        EnableEdgeSnap(true, kSnapDistance, GetWorkArea());
+        SnapToEdges();
+    }
+    return Default();
 }
 
 void CDlgCalendar::OnTimer(std::uintptr_t id)

@@ -92,7 +92,6 @@ public:
     void ApplyNavButtonColors();
     void ApplyLabelStyles();
     void SetupTooltips();
-    Size GetWorkAreaSize() const;
     void StepMarquee();
 
     // What tests and the owned windows may look at.
@@ -136,6 +135,7 @@ protected:
     void OnClose();
     void OnDestroy();
     void OnHScroll(unsigned code, int position, CWindow* source);
+    LResult OnSettingChange(WParam what, LParam lParam);
 
     // Commands.
     void OnExit();

@@ -259,7 +259,7 @@ void CDlgCalendar::OnDayClick(WParam dayRef)
     Rect mainRect, inputRect;
     GetWindowRect(mainRect);
     m_inputDlg->GetWindowRect(inputRect);
-    m_inputDlg->MoveWindow(PlaceInputWindow(mainRect, inputRect), true);
+    m_inputDlg->MoveWindow(PlaceInputWindow(mainRect, inputRect, GetWorkArea()), true);
     m_inputDlg->ShowWindow(SW_SHOW);
 }
 
@@ -310,6 +310,6 @@ void CDlgCalendar::OnOpenSettings()
     Rect mainRect, statusRect;
     GetWindowRect(mainRect);
     m_statusDlg->GetWindowRect(statusRect);
-    m_statusDlg->MoveWindow(PlaceSettingsWindow(mainRect, statusRect, GetWorkAreaSize()), true);
+    m_statusDlg->MoveWindow(PlaceSettingsWindow(mainRect, statusRect, GetWorkArea()), true);
     m_statusDlg->ShowWindow(SW_SHOW);
 }

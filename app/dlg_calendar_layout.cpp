@@ -6,7 +6,6 @@
 #include "app/dlg_calendar.h"
 #include "app/layout_math.h"
 #include "calendar/dates.h"
-#include "platform/desktop.h"
 
 namespace {
 
@@ -93,12 +92,6 @@ void CDlgCalendar::SetupTooltips()
         if (CWindow* control = GetDlgItem(tool.id))
             m_toolTip.AddTool(control, tool.text);
     }
-}
-
-Size CDlgCalendar::GetWorkAreaSize() const
-{
-    const Rect work = GetWorkArea();
-    return {work.Width(), work.Height()};
 }
 
 void CDlgCalendar::ApplyZoomButtonColors()

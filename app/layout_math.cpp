@@ -1,5 +1,7 @@
 #include "app/layout_math.h"
 
+#include "platform/desktop.h"
+
 Rect ScaleLayoutRect(const Rect& base, double scale)
 {
     const int x = TruncToInt(scale * base.left);
@@ -47,28 +49,20 @@ Size MonthCellSize(const Rect& area)
     return {area.Width() / 7, area.Height() / 7};
 }
 
-Rect PlaceInputWindow(const Rect& mainWindow, const Rect& inputWindow)
+Rect PlaceInputWindow(const Rect& mainWindow, const Rect& inputWindow, const Rect& workArea)
 {
     Rect r = inputWindow;
     r.MoveTo(mainWindow.left - inputWindow.Width(), mainWindow.top);
-    if (r.left < 0)
-        r.Offset(-r.left, 0);
-    if (r.top < 0)
-        r.Offset(0, -r.top);
+    if (r.left < workArea.left)
+        r.Offset(workArea.left - r.left, 0);
+    if (r.top < workArea.top)
+        r.Offset(0, workArea.top - r.top);
     return r;
 }
 
-Rect PlaceSettingsWindow(const Rect& mainWindow, const Rect& settingsWindow, Size workArea)
+Rect PlaceSettingsWindow(const Rect& mainWindow, const Rect& settingsWindow, const Rect& workArea)
 {
-    Rect r = settingsWindow;
-    r.MoveTo(mainWindow.left - settingsWindow.Width(), mainWindow.top);
-    if (r.left < 0)
-        r.Offset(-r.left, 0);
-    else if (r.right > workArea.cx)
-        r.Offset(workArea.cx - r.right, 0);
-    if (r.top < 0)
-        r.Offset(0, -r.top);
-    else if (r.bottom > workArea.cy)
-        r.Offset(0, workArea.cy - r.bottom);
-    return r;
+    const Size size{settingsWindow.Width(), settingsWindow.Height()};
+    const Point p = PositionInside(std::int64_t{mainWindow.left} - size.cx, mainWindow.top, size, workArea);
+    return Rect::FromXywh(p.x, p.y, size.cx, size.cy);
 }

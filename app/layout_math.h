@@ -43,10 +43,11 @@ Rect BarRectBelow(const Rect& label, int barHeight);
 // Cell size of a month page over an area: a seventh of its width and of its height.
 Size MonthCellSize(const Rect& area);
 
-// The input window against the main window's left edge, tops aligned; then pulled right to x = 0
-// and down to y = 0 if it would stick out there. Never pushed left or up.
-Rect PlaceInputWindow(const Rect& mainWindow, const Rect& inputWindow);
+// The input window against the main window's left edge, tops aligned; then pulled right onto the
+// work area's left edge and down onto its top edge if it would stick out there. Never pushed
+// left or up.
+Rect PlaceInputWindow(const Rect& mainWindow, const Rect& inputWindow, const Rect& workArea);
 
 // The settings window against the main window's left edge, tops aligned, then kept inside the
-// work area (0, 0, width, height) on all four sides.
-Rect PlaceSettingsWindow(const Rect& mainWindow, const Rect& settingsWindow, Size workArea);
+// work area on all four sides; one larger than the work area lies on its left and top edges.
+Rect PlaceSettingsWindow(const Rect& mainWindow, const Rect& settingsWindow, const Rect& workArea);

@@ -1,24 +1,27 @@
 #include "controls/dlg_base.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 
 #include "controls/window_style.h"
 
 namespace {
 
-// One snapping step: top before bottom, left before right, strict comparisons.
+// One snapping step: top before bottom, left before right, strict comparisons. The differences
+// are taken in 64 bits: a window far outside must snap back, not overflow.
 Point SnapStep(const Rect& window, const Rect& area, int distance)
 {
+    using Wide = std::int64_t;
     Point p = window.TopLeft();
-    if (window.top - area.top < distance)
+    if (Wide{window.top} - area.top < distance)
         p.y = area.top;
-    else if (area.bottom - window.bottom < distance)
-        p.y = area.bottom - window.Height();
-    if (window.left - area.left < distance)
+    else if (Wide{area.bottom} - window.bottom < distance)
+        p.y = static_cast<std::int32_t>(Wide{area.bottom} - (Wide{window.bottom} - window.top));
+    if (Wide{window.left} - area.left < distance)
         p.x = area.left;
-    else if (area.right - window.right < distance)
-        p.x = area.right - window.Width();
+    else if (Wide{area.right} - window.right < distance)
+        p.x = static_cast<std::int32_t>(Wide{area.right} - (Wide{window.right} - window.left));
     return p;
 }
 

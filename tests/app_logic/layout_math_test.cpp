@@ -104,20 +104,35 @@ TEST(ProcessorBar, SitsUnderItsLabelAtItsOwnHeight)
 TEST(InputWindowPlacement, GoesLeftOfTheMainWindowAndIsOnlyPulledOntoTheTopLeft)
 {
     const Rect input = Rect::FromXywh(500, 500, 160, 150);
-    EXPECT_EQ(PlaceInputWindow(Rect::FromXywh(400, 50, 266, 317), input), Rect::FromXywh(240, 50, 160, 150));
+    const Rect work{0, 0, 1280, 800};
+    EXPECT_EQ(PlaceInputWindow(Rect::FromXywh(400, 50, 266, 317), input, work), Rect::FromXywh(240, 50, 160, 150));
     // Near the left and top edges it overlaps the main window at (0, 0).
-    EXPECT_EQ(PlaceInputWindow(Rect::FromXywh(30, -40, 266, 317), input), Rect::FromXywh(0, 0, 160, 150));
+    EXPECT_EQ(PlaceInputWindow(Rect::FromXywh(30, -40, 266, 317), input, work), Rect::FromXywh(0, 0, 160, 150));
+    // Panels on the left and at the top: it stays out from under them.
+    EXPECT_EQ(PlaceInputWindow(Rect::FromXywh(80, 10, 266, 317), input, {50, 30, 1280, 800}), Rect::FromXywh(50, 30, 160, 150));
     // Never pushed back right of or below anything: far right and down it stays beside.
-    EXPECT_EQ(PlaceInputWindow(Rect::FromXywh(5000, 5000, 266, 317), input), Rect::FromXywh(4840, 5000, 160, 150));
+    EXPECT_EQ(PlaceInputWindow(Rect::FromXywh(5000, 5000, 266, 317), input, work), Rect::FromXywh(4840, 5000, 160, 150));
 }
 
 TEST(SettingsWindowPlacement, StaysInsideTheWorkAreaOnAllFourSides)
 {
     const Rect settings = Rect::FromXywh(0, 0, 300, 400);
-    const Size work{1280, 800};
-    EXPECT_EQ(PlaceSettingsWindow(Rect::FromXywh(600, 100, 266, 317), settings, work), Rect::FromXywh(300, 100, 300, 400));
-    EXPECT_EQ(PlaceSettingsWindow(Rect::FromXywh(100, -50, 266, 317), settings, work), Rect::FromXywh(0, 0, 300, 400));
-    EXPECT_EQ(PlaceSettingsWindow(Rect::FromXywh(2000, 600, 266, 317), settings, work), Rect::FromXywh(980, 400, 300, 400));
+    const Rect screen{0, 0, 1280, 800};
+    const Rect belowTopPanel{0, 30, 1280, 800};
+    const struct {
+        const char* name;
+        Rect main, work, settings, expected;
+    } cases[] = {
+        {"left of the main window", Rect::FromXywh(600, 100, 266, 317), screen, settings, Rect::FromXywh(300, 100, 300, 400)},
+        {"pulled right and down onto the corner", Rect::FromXywh(100, -50, 266, 317), screen, settings, Rect::FromXywh(0, 0, 300, 400)},
+        {"pulled left and up", Rect::FromXywh(2000, 600, 266, 317), screen, settings, Rect::FromXywh(980, 400, 300, 400)},
+        {"kept below a panel at the top", Rect::FromXywh(600, 10, 266, 317), belowTopPanel, settings, Rect::FromXywh(300, 30, 300, 400)},
+        {"taller than the work area: its top stays visible", Rect::FromXywh(600, 100, 266, 317), Rect{0, 0, 640, 388},
+         Rect::FromXywh(0, 0, 333, 504), Rect::FromXywh(267, 0, 333, 504)},
+        {"a main window near the integer limit", Rect{2147483000, 0, 2147483266, 317}, screen, settings, Rect::FromXywh(980, 0, 300, 400)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlaceSettingsWindow(c.main, c.settings, c.work), c.expected) << c.name;
 }
 
 }  // namespace

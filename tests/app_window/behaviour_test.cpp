@@ -254,6 +254,56 @@ TEST_F(SettingsWindowTest, OpensWithACopyOfTheLiveRecordInsideTheWorkArea)
     EXPECT_EQ(WindowRect().bottom, ScreenRect(CDlgCalendar::kIdCutTop).top);
 }
 
+// A work area the test chooses, as if the screens or panels had changed; the desktop's again at
+// the end.
+class ChangedWorkArea {
+public:
+    ChangedWorkArea() = default;
+    ~ChangedWorkArea() { SetWorkAreaForTesting(nullptr); }
+    ChangedWorkArea(const ChangedWorkArea&) = delete;
+    ChangedWorkArea& operator=(const ChangedWorkArea&) = delete;
+    void Set(const Rect& area) { SetWorkAreaForTesting(&area); }
+};
+
+bool Inside(const Rect& r, const Rect& area)
+{
+    return r.left >= area.left && r.top >= area.top && r.right <= area.right && r.bottom <= area.bottom;
+}
+
+TEST_F(SettingsWindowTest, AChangedWorkAreaMovesTheWindowsInsideAndSnapsToIt)
+{
+    WriteSettings("[DISP]\nX=400\nY=150\n");
+    CDlgCalendar& w = Open();
+    Command(CDlgCalendar::kCmdSettings);
+    CDlgStatus* status = w.StatusDialog();
+    ASSERT_TRUE(status->IsWindowVisible());
+    ChangedWorkArea change;
+    const Rect areas[] = {
+        {0, 0, 600, 480},    // the screen shrank below both windows
+        {0, 0, 1600, 1200},  // a larger screen: nothing needs to move
+        {40, 30, 640, 510},  // panels on the left and at the top
+    };
+    for (const Rect& area : areas) {
+        Rect before, settingsBefore;
+        w.GetWindowRect(before);
+        status->GetWindowRect(settingsBefore);
+        change.Set(area);
+        const std::string name = std::to_string(area.right) + " x " + std::to_string(area.bottom);
+        EXPECT_EQ(w.SnapArea(), area) << name;
+        EXPECT_TRUE(Inside(WindowRect(), area)) << name;
+        Rect settings;
+        status->GetWindowRect(settings);
+        EXPECT_TRUE(Inside(settings, area)) << name;
+        if (Inside(before, area) && Inside(settingsBefore, area)) {
+            EXPECT_EQ(WindowRect(), before) << name;
+            EXPECT_EQ(settings, settingsBefore) << name;
+        }
+    }
+    // A move snaps onto the new area's edges: 3 pixels from its left edge is on it.
+    w.MoveWindow(43, 200, WindowRect().Width(), WindowRect().Height());
+    EXPECT_EQ(WindowRect().left, 40);
+}
+
 using SystemMenuTest = MainWindowTest;
 
 TEST_F(SystemMenuTest, AboutItemRunsTheAboutBoxModallyAndOtherCommandsGoOn)

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "app/layout_math.h"
+#include "platform/desktop.h"
 #include "controls/font_label.h"
 #include "controls/panel_static.h"
 #include "window_fixture.h"
@@ -214,12 +215,37 @@ TEST_F(LayoutTest, BackgroundTransparencyTurnsTheFontsToTwoColoursAndDisablesThe
     EXPECT_EQ(ItemAs<CFontLabel>(1000).LogFont().lfQuality, kQualityClearType);
 }
 
-TEST_F(LayoutTest, StoredPositionOffScreenIsPulledOntoTheEdge)
+TEST_F(LayoutTest, AnyStoredPositionOpensTheWholeWindowInsideTheWorkArea)
 {
-    WriteSettings("[DISP]\nX=-500\nY=-30\n");
-    Open();
-    EXPECT_EQ(WindowRect().left, 0);
-    EXPECT_EQ(WindowRect().top, 0);
+    // Where the window ends up: on the work area's left ('L') or right ('R') edge, its top ('T')
+    // or bottom ('B') edge; one taller than the work area lies on its top edge.
+    const struct {
+        const char* x;
+        const char* y;
+        const char* size;
+        char column, row;
+    } cases[] = {
+        {"-500", "-30", "1", 'L', 'T'},
+        {"2147483647", "2147483647", "1", 'R', 'B'},
+        {"0", "2147483647", "1", 'L', 'B'},
+        {"2147483382", "0", "1", 'R', 'T'},
+        {"-2147483648", "-2147483648", "1", 'L', 'T'},
+        {"5000", "-5000", "1.4", 'R', 'T'},
+        {"2147483382", "2147483382", "2", 'R', 'B'},
+    };
+    for (const auto& c : cases) {
+        WriteSettings(std::string("[DISP]\nX=") + c.x + "\nY=" + c.y + "\nSIZE=" + c.size + "\n");
+        CDlgCalendar& w = Open();
+        const Rect work = GetWorkArea();
+        const Rect r = WindowRect();
+        const std::string name = std::string(c.x) + ", " + c.y + " at " + c.size;
+        // The window keeps its size: the scale-1.0 size times the scale.
+        EXPECT_EQ(r.Width(), static_cast<int>(w.BaseRect().Width() * w.Settings().m_size)) << name;
+        EXPECT_EQ(r.Height(), static_cast<int>(w.BaseRect().Height() * w.Settings().m_size)) << name;
+        EXPECT_EQ(r.left, c.column == 'L' ? work.left : work.right - r.Width()) << name;
+        const bool taller = r.Height() > work.Height();
+        EXPECT_EQ(r.top, c.row == 'T' || taller ? work.top : work.bottom - r.Height()) << name;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 # Sourced by the desktop-integration tests: a private display, scratch directories, the program
 # started and waited for, screenshots of one window. Only what these functions start is stopped
 # and removed again.
-#   desktop_setup BINARY ARTIFACTS        starts the display; sets BIN, ARTIFACTS, WORK (scratch)
+#   desktop_setup BINARY ARTIFACTS [WxH]  starts the display (1280x800); sets BIN, ARTIFACTS, WORK
 #   desktop_prog_dir DIR                  a program directory: a copy of the program and holidays
 #   desktop_launch DIR|COMMAND [ENV...]   starts the program; sets PROG_PID and MAIN_WID
 #   desktop_stop_program                  ends the program started last
@@ -19,7 +19,7 @@ desktop_setup() {
   mkdir -p "$ARTIFACTS"
   DESKTOP_PIDS=()
   WORK=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-desktop-e2e.XXXXXX")
-  xsession_start 1280x800
+  xsession_start "${3:-1280x800}"
 }
 
 desktop_prog_dir() {

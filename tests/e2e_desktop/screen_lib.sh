@@ -1,0 +1,127 @@
+# Sourced by the tests of windows against the screen: the display of desktop_lib.sh with the
+# window manager of a test's choice, or a display that changes its size like a monitor; the tray
+# helpers; checks of where windows lie. Only what these functions start is stopped again.
+#   screen_wm openbox|xfwm4|gone|none   openbox as started; xfwm4 with its compositor instead;
+#                                       openbox ended, leaving its properties behind (gone); or
+#                                       no window manager and none of its properties (none)
+#   screen_setup_nested BINARY ARTIFACTS WxH   like desktop_setup, but the display is a Xephyr
+#                                       that changes its size on request (xrandr -s), shown on a
+#                                       virtual display of its own, with the tray host and no
+#                                       window manager
+#   screen_teardown                     what screen_wm and screen_setup_nested started, then
+#                                       desktop_teardown
+#   screen_inside WID L T R B           true when the window lies wholly inside that rectangle
+#   screen_edges_are WID RIGHT BOTTOM   true when the window's right and bottom edges are there
+#   screen_left_is WID X                true when the window's left edge is there
+#   screen_drag X Y DX DY               a press at (X, Y), moved by (DX, DY) in steps, released
+
+screen_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$screen_here/desktop_lib.sh"
+source "$screen_here/../e2e_tray/tray_lib.sh"
+
+SCREEN_WM_RUN=
+SCREEN_NESTED_PIDS=()
+
+screen_wm_name() {
+  local id
+  id=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | awk '/window id/ { print $NF }')
+  [ -n "$id" ] && xprop -id "$id" _NET_WM_NAME 2>/dev/null | sed -n 's/.* = "\(.*\)"$/\1/p'
+}
+
+screen_wm_is() { [ "$(screen_wm_name)" = "$1" ]; }
+
+screen_wm() {
+  case $1 in
+    openbox) xsession_wait 10 screen_wm_is Openbox || { echo "openbox did not start" >&2; return 1; } ;;
+    xfwm4 | gone | none)
+      kill "$XSESSION_WM" 2>/dev/null || true
+      wait "$XSESSION_WM" 2>/dev/null || true
+      XSESSION_WM=
+      if [ "$1" = none ]; then
+        xprop -root -remove _NET_WORKAREA -remove _NET_SUPPORTING_WM_CHECK -remove _NET_CURRENT_DESKTOP
+      fi
+      if [ "$1" = xfwm4 ]; then
+        # xfwm4 reads its settings through xfconf, which needs a session bus of its own.
+        NO_AT_BRIDGE=1 dbus-run-session -- xfwm4 --compositor=on >"$WORK/xfwm4.log" 2>&1 &
+        SCREEN_WM_RUN=$!
+        xsession_wait 20 screen_wm_is Xfwm4 || { echo "xfwm4 did not start" >&2; cat "$WORK/xfwm4.log" >&2; return 1; }
+      fi
+      ;;
+    *) echo "no such window manager choice: $1" >&2; return 1 ;;
+  esac
+}
+
+# Waits until an X server started with -displayfd 3 > FILE has written its number; prints it.
+screen_server_number() {  # FILE PID
+  local i n=
+  for i in $(seq 1 200); do
+    n=$(head -n 1 "$1" 2>/dev/null || true)
+    [ -n "$n" ] && break
+    kill -0 "$2" 2>/dev/null || break
+    sleep 0.05
+  done
+  [ -n "$n" ] && echo "$n"
+}
+
+screen_setup_nested() {
+  local host nested
+  BIN=$1
+  ARTIFACTS=$2
+  mkdir -p "$ARTIFACTS"
+  DESKTOP_PIDS=()
+  WORK=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-desktop-e2e.XXXXXX")
+  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$WORK/host" >"$WORK/host.log" 2>&1 &
+  SCREEN_NESTED_PIDS+=($!)
+  host=$(screen_server_number "$WORK/host" $!) || { echo "the host display did not start" >&2; return 1; }
+  DISPLAY=":$host" Xephyr -displayfd 3 -screen "$3" -resizeable -nolisten tcp 3>"$WORK/nested" >"$WORK/nested.log" 2>&1 &
+  SCREEN_NESTED_PIDS+=($!)
+  nested=$(screen_server_number "$WORK/nested" $!) || { echo "Xephyr did not start" >&2; cat "$WORK/nested.log" >&2; return 1; }
+  export DISPLAY=":$nested" QT_QPA_PLATFORM=xcb
+  mkdir -m 700 "$WORK/runtime"
+  export XDG_RUNTIME_DIR="$WORK/runtime"
+  trayer --edge bottom --align right --widthtype pixel --width 120 --height 24 \
+    --transparent false --SetDockType true --expand false >"$WORK/trayer.log" 2>&1 &
+  SCREEN_NESTED_PIDS+=($!)
+}
+
+screen_teardown() {
+  local pid i
+  if [ -n "$SCREEN_WM_RUN" ]; then
+    # Ending xfwm4 ends its bus session with it.
+    for pid in $(ps -o pid= --ppid "$SCREEN_WM_RUN" -o comm= 2>/dev/null | awk '$2 == "xfwm4" { print $1 }'); do
+      kill "$pid" 2>/dev/null || true
+    done
+    wait "$SCREEN_WM_RUN" 2>/dev/null || true
+    SCREEN_WM_RUN=
+  fi
+  desktop_teardown
+  # The tray host first, the host display last.
+  for ((i = ${#SCREEN_NESTED_PIDS[@]} - 1; i >= 0; i--)); do
+    kill "${SCREEN_NESTED_PIDS[i]}" 2>/dev/null || true
+    wait "${SCREEN_NESTED_PIDS[i]}" 2>/dev/null || true
+  done
+  SCREEN_NESTED_PIDS=()
+}
+
+screen_inside() {
+  xsession_geometry "$1" || return 1
+  [ "$GX" -ge "$2" ] && [ "$GY" -ge "$3" ] && [ $((GX + GW)) -le "$4" ] && [ $((GY + GH)) -le "$5" ]
+}
+
+screen_edges_are() {
+  xsession_geometry "$1" && [ $((GX + GW)) = "$2" ] && [ $((GY + GH)) = "$3" ]
+}
+
+screen_left_is() {
+  xsession_geometry "$1" && [ "$GX" = "$2" ]
+}
+
+screen_drag() {
+  local x=$1 y=$2 dx=$3 dy=$4 i
+  xdotool mousemove "$x" "$y" mousedown 1
+  for i in $(seq 1 10); do
+    xdotool mousemove $((x + dx * i / 10)) $((y + dy * i / 10))
+    sleep 0.03
+  done
+  xdotool mouseup 1
+}
