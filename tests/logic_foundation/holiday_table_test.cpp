@@ -164,6 +164,23 @@ TEST_F(HolidayTableTest, MissingFileIsReportedWithItsPath)
     EXPECT_TRUE(HolidaysIn(2006, 1).empty());
 }
 
+TEST_F(HolidayTableTest, MessagesShowADirectoryWithAJapaneseNameAsItIsNamed)
+{
+    // On disk the name is UTF-8; the message is code page 932 text and shows the same name.
+    // The file itself is found and read through the name's own bytes.
+    const std::string dir = tmp.Dir() + Utf8(u8"予定");
+    std::filesystem::create_directories(dir);
+    table.Load(dir + "/holiday.csv");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "休日定義ファイル[" + tmp.Dir() + "予定/holiday.csv]が存在しません。");
+
+    WriteBytes(dir + "/holiday.csv", "元日,D,1,1\r\n");
+    messages.clear();
+    table.Load(dir + "/holiday.csv");
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(table.Lookup(2006, 1, 1));
+}
+
 TEST_F(HolidayTableTest, FileThatCannotBeOpenedIsReportedWithItsPath)
 {
     LoadLines({"元日,D,1,1"});
