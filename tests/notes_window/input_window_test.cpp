@@ -65,6 +65,14 @@ protected:
             return answer;
         });
     }
+    // A message box from here on fails the test instead of waiting for an answer.
+    void FailOnMessageBox()
+    {
+        modal_test::AnswerNext([](modal_test::Request& r) {
+            ADD_FAILURE() << "unexpected message: " << r.textCp932;
+            return IDOK;
+        });
+    }
     std::string DayBytes(int y, int m, int d)
     {
         std::string bytes;
@@ -191,9 +199,9 @@ TEST_F(InputWindowTest, AFailedSaveIsReportedOnceAndChangesNothingOnScreen)
     }
     // Once the way is free again, the text kept in the field is what the next try saves.
     ASSERT_TRUE(std::filesystem::remove(m_dir->Path() + "data"));
-    modal_test::ResetRunsSeen();
+    FailOnMessageBox();
     Register();
-    EXPECT_EQ(modal_test::RunsSeen(modal_test::Kind::MessageBox), 0);
+    modal_test::ClearAnswers();
     EXPECT_EQ(DayBytes(2006, 2, 18), "not saved,16777215,1,129");
     EXPECT_TRUE(m_main->FindDayCell(2006, 2, 18)->HasNote());
 }
@@ -204,9 +212,9 @@ TEST_F(InputWindowTest, ADataDirectoryRemovedWhileOpenIsMadeAgainAtTheNextSave)
     OpenDay(2006, 2, 18);
     std::filesystem::remove_all(m_dir->Path() + "data");
     SetEditText("saved");
-    modal_test::ResetRunsSeen();
+    FailOnMessageBox();
     Register();
-    EXPECT_EQ(modal_test::RunsSeen(modal_test::Kind::MessageBox), 0);
+    modal_test::ClearAnswers();
     EXPECT_EQ(DayBytes(2006, 2, 18), "saved,16777215,1,129");
     EXPECT_TRUE(m_main->FindDayCell(2006, 2, 18)->HasNote());
 }
