@@ -239,24 +239,13 @@ int ReplaceAllCp932(std::string& s, std::string_view from, std::string_view to)
 
 namespace {
 
-void AppendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        // Only the carried bytes come here, all below 0x10000.
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
+// The carried code points lie in U+F700-U+F7FF: three UTF-8 bytes each.
 void AppendCarried(std::string& utf8, unsigned char byte)
 {
-    AppendUtf8(utf8, kCarriedByteBase + byte);
+    const char32_t c = kCarriedByteBase + byte;
+    utf8.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    utf8.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
 }
 
 // Length of the UTF-8 sequence that starts with lead, or 0 for a byte no sequence starts with.
@@ -286,10 +275,6 @@ int CarriedByteAt(std::string_view utf8, std::size_t i)
     return static_cast<int>(((b1 & 0x03) << 6) | (b2 & 0x3F));
 }
 
-}  // namespace
-
-namespace {
-
 bool HasLoneCr(std::string_view s)
 {
     for (std::size_t i = s.find('\r'); i != std::string_view::npos; i = s.find('\r', i + 2)) {
@@ -299,7 +284,7 @@ bool HasLoneCr(std::string_view s)
     return false;
 }
 
-// Every CR LF of text (UTF-8 or code page 932, whose second bytes are never CR or LF) as LF.
+// Every CR LF of UTF-8 text as LF.
 std::string CrLfToLf(std::string text)
 {
     std::size_t out = 0;
