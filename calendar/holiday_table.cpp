@@ -6,6 +6,7 @@
 #include "calendar/dates.h"
 #include "calendar/program_paths.h"
 #include "calendar/user_message.h"
+#include "platform/file_name_text.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -93,7 +94,7 @@ void CHolidayTable::Load(const std::string& path)
     m_weekly.clear();
     m_dated.clear();
     if (!FileExists(path)) {
-        ShowUserMessage("休日定義ファイル[" + path + "]が存在しません。");
+        ShowUserMessage("休日定義ファイル[" + FileNameForDisplay(path) + "]が存在しません。");
         return;
     }
     const bool read = ForEachTextLine(path, [this](std::string_view line) { AddLine(line); });
@@ -102,7 +103,7 @@ void CHolidayTable::Load(const std::string& path)
         m_fixed.clear();
         m_weekly.clear();
         m_dated.clear();
-        ShowUserMessage("休日定義ファイル[" + path + "]が開けません。");
+        ShowUserMessage("休日定義ファイル[" + FileNameForDisplay(path) + "]が開けません。");
     }
 }
 

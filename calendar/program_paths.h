@@ -1,8 +1,9 @@
 #pragma once
 // The program's own file and directory, taking paths apart, and splitting a line into fields.
-// Paths and text are code page 932 byte strings; separators are '/' and '\\' (a '\\' that is the
-// second byte of a double-byte character is not one), and a path may begin with a drive letter,
-// so paths written on either kind of system split the same way. Nothing is cached.
+// Paths are byte strings: the program's own as the file system holds it (shown through
+// FileNameForDisplay), others code page 932 text. Separators are '/' and '\\' (a '\\' that is
+// the second byte of a double-byte character is not one), and a path may begin with a drive
+// letter, so paths written on either kind of system split the same way. Nothing is cached.
 
 #include <cstddef>
 #include <string>

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/dialog.h"
+#include "platform/file_name_text.h"
 #include "platform/font_qt.h"
 #include "platform/module_file.h"
 #include "platform/window_internal_qt.h"
@@ -95,7 +96,7 @@ std::string CApplication::AppTitle()
     const std::size_t dot = name.find_last_of('.');
     if (dot != std::string::npos && dot > 0)
         name.erase(dot);
-    return name;
+    return FileNameForDisplay(name);  // the title is text, the file name bytes of the file system
 }
 
 void EnsureToolkit(int argc, char** argv)

@@ -2,6 +2,7 @@
 // The child controls of templates and run-time windows: static text and pictures, buttons
 // (push, check box, owner-drawn), the multi-line edit, the trackbar and the tooltip control.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -71,6 +72,11 @@ public:
 // A tooltip control: one tool per child window, each with its text.
 class CToolTip {
 public:
+    // A tip shows at most this many bytes: longer text (a holiday name of megabytes from a
+    // hand-edited file) is cut on a character boundary and ends in an ellipsis, so that the tip
+    // fits on a screen and showing it costs no more than a short one.
+    static constexpr std::size_t kMaxTextBytes = 128;
+
     CToolTip();
     ~CToolTip();
     bool Create(CWindow* parent, std::uint32_t style);  // TTS_BALLOON ...
@@ -79,7 +85,7 @@ public:
     void Activate(bool active);
     bool AddTool(CWindow* tool, std::string_view textCp932);
     int ToolCount() const;
-    std::string ToolText(const CWindow* tool) const;  // code page 932; empty when none
+    std::string ToolText(const CWindow* tool) const;  // as shown, code page 932; empty when none
     void RelayEvent(const Message& msg);               // mouse messages seen by the parent
 
 private:

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/cp932.h"
 #include "platform/window_internal_qt.h"
 
 struct CToolTip::Impl {
@@ -75,7 +76,7 @@ bool CToolTip::AddTool(CWindow* tool, std::string_view textCp932)
     auto& tools = m_impl->tools;
     tools.erase(std::remove_if(tools.begin(), tools.end(), [tool](const Impl::Tool& t) { return t.window == tool; }),
                 tools.end());
-    tools.push_back({tool, widget, std::string(textCp932)});
+    tools.push_back({tool, widget, EllipsizeCp932(textCp932, kMaxTextBytes)});
     m_impl->Show(tools.back());
     return true;
 }

@@ -236,3 +236,168 @@ int ReplaceAllCp932(std::string& s, std::string_view from, std::string_view to)
     }
     return count;
 }
+
+namespace {
+
+// The carried code points lie in U+F700-U+F7FF: three UTF-8 bytes each.
+void AppendCarried(std::string& utf8, unsigned char byte)
+{
+    const char32_t c = kCarriedByteBase + byte;
+    utf8.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    utf8.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+}
+
+// Length of the UTF-8 sequence that starts with lead, or 0 for a byte no sequence starts with.
+std::size_t Utf8SequenceLength(unsigned char lead)
+{
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 2;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 3;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 4;
+    return 0;
+}
+
+// The byte a carried code point stands for, or -1 for any other sequence. The three bytes of
+// U+F700-U+F7FF are EF 9C 80 - EF 9F BF.
+int CarriedByteAt(std::string_view utf8, std::size_t i)
+{
+    if (i + 3 > utf8.size() || static_cast<unsigned char>(utf8[i]) != 0xEF)
+        return -1;
+    const unsigned char b1 = static_cast<unsigned char>(utf8[i + 1]);
+    const unsigned char b2 = static_cast<unsigned char>(utf8[i + 2]);
+    if (b1 < 0x9C || b1 > 0x9F || (b2 & 0xC0) != 0x80)
+        return -1;
+    return static_cast<int>(((b1 & 0x03) << 6) | (b2 & 0x3F));
+}
+
+bool HasLoneCr(std::string_view s)
+{
+    for (std::size_t i = s.find('\r'); i != std::string_view::npos; i = s.find('\r', i + 2)) {
+        if (i + 1 == s.size() || s[i + 1] != '\n')
+            return true;
+    }
+    return false;
+}
+
+// Every CR LF of UTF-8 text as LF.
+std::string CrLfToLf(std::string text)
+{
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        text[out++] = text[i];
+    }
+    text.resize(out);
+    return text;
+}
+
+}  // namespace
+
+std::string Cp932ToEditText(std::string_view cp932)
+{
+    std::string utf8;
+    // Most notes hold nothing to carry: one conversion of the whole text serves them.
+    if (!HasLoneCr(cp932) && Cp932ToUtf8(cp932, utf8))
+        return CrLfToLf(std::move(utf8));
+    utf8.clear();
+    utf8.reserve(cp932.size() + cp932.size() / 2);
+    std::string piece;
+    for (std::size_t i = 0; i < cp932.size();) {
+        const unsigned char b = static_cast<unsigned char>(cp932[i]);
+        if (b == '\r') {
+            if (i + 1 < cp932.size() && cp932[i + 1] == '\n') {
+                utf8.push_back('\n');
+                i += 2;
+            } else {
+                AppendCarried(utf8, b);
+                ++i;
+            }
+            continue;
+        }
+        if (b < 0x80) {
+            utf8.push_back(static_cast<char>(b));
+            ++i;
+            continue;
+        }
+        const std::size_t n = CharLengthAt(cp932, i);
+        if (Cp932ToUtf8(cp932.substr(i, n), piece)) {
+            utf8 += piece;
+        } else {
+            for (std::size_t k = 0; k < n; ++k)
+                AppendCarried(utf8, static_cast<unsigned char>(cp932[i + k]));
+        }
+        i += n;
+    }
+    return utf8;
+}
+
+std::string EditTextToCp932(std::string_view utf8)
+{
+    std::string cp932;
+    if (Utf8ToCp932(utf8, cp932)) {
+        // Nothing carried (code page 932 has no form for the carried code points) and nothing
+        // left out: only the line breaks change.
+        ReplaceAllCp932(cp932, "\n", "\r\n");
+        return cp932;
+    }
+    cp932.clear();
+    cp932.reserve(utf8.size());
+    std::string piece;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const unsigned char b = static_cast<unsigned char>(utf8[i]);
+        if (b == '\n') {
+            cp932 += "\r\n";
+            ++i;
+            continue;
+        }
+        if (b < 0x80) {
+            cp932.push_back(static_cast<char>(b));
+            ++i;
+            continue;
+        }
+        const int carried = CarriedByteAt(utf8, i);
+        if (carried >= 0) {
+            cp932.push_back(static_cast<char>(carried));
+            i += 3;
+            continue;
+        }
+        const std::size_t n = Utf8SequenceLength(b);
+        if (n == 0 || i + n > utf8.size()) {
+            ++i;  // not UTF-8: there is no character to keep
+            continue;
+        }
+        if (Utf8ToCp932(utf8.substr(i, n), piece))
+            cp932 += piece;
+        i += n;
+    }
+    return cp932;
+}
+
+std::string EllipsizeCp932(std::string_view text, std::size_t maxBytes)
+{
+    constexpr std::string_view kEllipsis = "\x81\x63";
+    if (text.size() <= maxBytes)
+        return std::string(text);
+    const std::size_t room = maxBytes > kEllipsis.size() ? maxBytes - kEllipsis.size() : 0;
+    std::size_t end = 0;
+    std::size_t last = 0;  // start of the last character kept
+    while (end < text.size()) {
+        const std::size_t next = end + CharLengthAt(text, end);
+        if (next > room)
+            break;
+        last = end;
+        end = next;
+    }
+    // A lead byte that stood alone would pair with the ellipsis's first byte.
+    if (end > 0 && end - last == 1 && IsLeadByte(static_cast<unsigned char>(text[last])))
+        end = last;
+    std::string out(text.substr(0, end));
+    out += kEllipsis;
+    return out;
+}

@@ -20,6 +20,21 @@ bool CanEncodeCp932(std::string_view utf8);
 // True when one Unicode code point has a code page 932 form.
 bool CanEncodeCp932Char(char32_t codePoint);
 
+// Text for an editor that must give back every byte it was given. A CR LF pair becomes the
+// editor's line break (LF) and comes back as CR LF, as does a lone LF. A byte that is not part
+// of a code page 932 character, and a CR that does not begin a CR LF pair, travel as the
+// code point kCarriedByteBase + byte: private-use code points that code page 932 has no form
+// for, so that nothing a user types or pastes is taken for one (such input is refused).
+constexpr char32_t kCarriedByteBase = 0xF700;
+std::string Cp932ToEditText(std::string_view cp932);
+// The reverse: carried bytes become their bytes again, LF becomes CR LF, and a character that
+// code page 932 cannot hold is left out.
+std::string EditTextToCp932(std::string_view utf8);
+
+// Text that fits in maxBytes bytes, returned whole; longer text cut on a character boundary and
+// closed by an ellipsis (0x81 0x63), at most maxBytes bytes in all (maxBytes is at least 2).
+std::string EllipsizeCp932(std::string_view text, std::size_t maxBytes);
+
 // Lead bytes of double-byte characters: 0x81-0x9F and 0xE0-0xFC.
 bool IsLeadByte(unsigned char b);
 // Second bytes of double-byte characters: 0x40-0x7E and 0x80-0xFC (they include '@' and '\\').

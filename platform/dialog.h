@@ -71,8 +71,8 @@ public:
     virtual bool InitInstance() = 0;
     virtual int ExitCode() const { return 0; }
     static CApplication* Instance();
-    // The program's file name without its extension: the title of message boxes and the tip
-    // of the notification-area icon.
+    // The program's file name without its extension, as code page 932 text: the title of
+    // message boxes and the tip of the notification-area icon.
     static std::string AppTitle();
     void SetMainWindow(CWindow* window) { m_mainWindow = window; }
     CWindow* MainWindow() const { return m_mainWindow; }

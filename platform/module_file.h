@@ -10,8 +10,8 @@ using ModuleHandle = const void*;  // null stands for the program itself
 // The handle that stands for the program itself (what a null handle resolves to).
 ModuleHandle ProgramModule();
 
-// The module's full file name as the file system holds its bytes (code page 932 for the rest of
-// the program). The program's own name comes from /proc/self/exe in full, however long it is; a
+// The module's full file name as the file system holds its bytes. File calls take it as it is;
+// where it is shown, FileNameForDisplay (file_name_text.h) turns it into text. The program's own name comes from /proc/self/exe in full, however long it is; a
 // name the kernel marks as deleted (the file was replaced while running) is given without that
 // mark. Any other handle is an address inside a loaded shared object. False, and out unchanged,
 // when no name can be found.

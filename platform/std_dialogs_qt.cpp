@@ -3,8 +3,11 @@
 // take a queued test answer when there is one.
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QClipboard>
 #include <QColorDialog>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
@@ -23,6 +26,25 @@ constexpr unsigned kButtonMask = 0x000F;
 constexpr unsigned kIconMask = 0x00F0;
 constexpr unsigned kDefaultButtonMask = 0x0F00;
 constexpr unsigned kDefaultButton2 = 0x0100;
+
+// Ctrl+C copies the whole box as text (title, message and buttons between dashed lines), as
+// the message boxes of the classic desktop do, so that a message naming a file can be pasted
+// into a report or a terminal.
+void AddCopyShortcut(QMessageBox& box)
+{
+    auto* copy = new QAction(&box);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(copy, &QAction::triggered, &box, [&box] {
+        const QString line = QStringLiteral("---------------------------\n");
+        QStringList buttons;
+        for (QAbstractButton* b : box.buttons())
+            buttons << b->text();
+        QGuiApplication::clipboard()->setText(line + box.windowTitle() + u'\n' + line + box.text() + u'\n' + line +
+                                              buttons.join(QStringLiteral("   ")) + u'\n' + line);
+    });
+    box.addAction(copy);
+}
 
 }  // namespace
 
@@ -66,6 +88,8 @@ int MessageBox(CWindow* owner, std::string_view textCp932, unsigned type)
         box.setDefaultButton(static_cast<QPushButton*>(ok));
         box.setEscapeButton(ok);
     }
+
+    AddCopyShortcut(box);
 
     int answered = 0;
     if (answer) {

@@ -572,9 +572,11 @@ void CWindow::SetWindowText(std::string_view textCp932)
     if (!m_impl)
         return;
     if (m_impl->kind == WindowKind::Edit) {
-        QString text = QtTextOf(textCp932);
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        static_cast<EditWidget*>(m_impl->widget)->SetTextQuietly(text);
+        // Bytes that have no character to show travel through the field unchanged, so that text
+        // given back is the text given.
+        const std::string utf8 = Cp932ToEditText(textCp932);
+        static_cast<EditWidget*>(m_impl->widget)
+            ->SetTextQuietly(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
         return;
     }
     m_impl->text.assign(textCp932);
@@ -588,9 +590,8 @@ std::string CWindow::GetWindowText() const
     if (!m_impl)
         return {};
     if (m_impl->kind == WindowKind::Edit) {
-        QString text = static_cast<EditWidget*>(m_impl->widget)->toPlainText();
-        text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-        return Cp932Of(text);
+        const QByteArray utf8 = static_cast<EditWidget*>(m_impl->widget)->toPlainText().toUtf8();
+        return EditTextToCp932(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
     }
     return m_impl->text;
 }

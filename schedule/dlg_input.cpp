@@ -5,6 +5,7 @@
 
 #include "controls/day_button.h"
 #include "controls/main_window_link.h"
+#include "platform/file_name_text.h"
 #include "platform/std_dialogs.h"
 #include "schedule/dlg_icon_view.h"
 
@@ -68,6 +69,8 @@ void CDlgInput::LoadDay()
     ShowNoteIcon();
 
     m_edit.SetWindowText(m_schedule.text);
+    m_loadedText = m_schedule.text;
+    m_shownText = m_edit.GetWindowText();
     m_colorSwatch.SetBackColor(m_schedule.color);
 }
 
@@ -87,11 +90,19 @@ void CDlgInput::OnRegister()
     // Before the first day click there is no date to write a file for.
     if (!m_hasDay)
         return;
-    m_schedule.text = m_edit.GetWindowText();
-    // A failed save leaves the previous file as it was, so the cell and the today line keep
-    // showing what is on disk.
-    if (!m_schedule.Save(GetDataDir()))
+    const std::string text = m_edit.GetWindowText();
+    m_schedule.text = text == m_shownText ? m_loadedText : text;
+    // The data directory may have gone since the window was made (cleaned up, replaced by a
+    // sync tool): it is made again for every save.
+    const std::string dataDir = EnsureDataDir();
+    if (!m_schedule.Save(dataDir)) {
+        // The previous file is as it was, so the cell and the today line keep showing what is
+        // on disk; the text stays in the field for another try.
+        const std::string message = "予定を登録できません。予定ファイル[" +
+                                    FileNameForDisplay(m_schedule.FilePath(dataDir)) + "]に書き込めません。";
+        MessageBox(this, message, MB_OK | MB_ICONEXCLAMATION);
         return;
+    }
     if (CDayButton* cell = FindDayCell()) {
         cell->SetNote(true, m_schedule.color);
         cell->Invalidate(true);

@@ -12,6 +12,7 @@ packages=(
   xvfb xauth openbox trayer xdotool x11-utils x11-apps imagemagick
   nodejs
   x11-xserver-utils xserver-xephyr xfwm4 dbus-daemon
+  xclip
 )
 # npm installs the holiday data the default holiday list is checked against. It is Debian's npm
 # package, unless the installed nodejs package brings npm itself (and then conflicts with it).

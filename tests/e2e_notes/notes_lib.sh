@@ -1,7 +1,9 @@
 # Sourced by the note tests: a private display, a fresh program directory with a copy of the
 # program, and the arithmetic that turns template positions (dialog units) into screen pixels.
 # Only what these functions start is stopped again.
-#   notes_start BINARY ARTIFACTS [INI_TEXT]   sets PROG_DIR, PROG_PID, MAIN_WID
+#   notes_start BINARY ARTIFACTS [INI_TEXT] [HOLIDAY_FILE]
+#                                             sets PROG_DIR, PROG_PID, MAIN_WID; the holiday list
+#                                             is HOLIDAY_FILE, or the program's default one
 #   notes_stop
 #   notes_wait_geometry WID X Y SECONDS       waits until the window's top-left is (X, Y)
 #   xsession_geometry WID                        sets GX GY GW GH
@@ -9,18 +11,27 @@
 #   notes_white_pixels PNG X Y W H            prints how many pixels of the area are white
 #   notes_wait_input_window SECONDS           sets INPUT_WID: the program's second window
 #   notes_wait_file PATH EXPECTED SECONDS     waits until PATH holds exactly EXPECTED's bytes
+#   notes_tooltip                             prints the id of the program's visible tooltip;
+#                                             false when none is shown
+#   notes_other_window SECONDS                sets BOX_WID: a window of the program other than
+#                                             the main and input windows (a message box); 0
+#                                             looks once
+#   notes_copied_text WID                     presses Ctrl+C in the window and prints what it
+#                                             put on the clipboard
 
 notes_here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 source "$notes_here/scripts/xsession.sh"
 
 notes_start() {
-  local bin=$1 artifacts=$2 ini=${3:-}
+  local bin=$1 artifacts=$2 ini=${3:-} holidays=${4:-}
   mkdir -p "$artifacts"
   NOTES_ARTIFACTS=$artifacts
   PROG_DIR=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-notes-e2e.XXXXXX")
   cp "$bin" "$PROG_DIR/tessaly"
   # The holiday list lies beside the program; without one the program would ask about it.
-  if [ -f "$(dirname "$bin")/holiday.csv" ]; then
+  if [ -n "$holidays" ]; then
+    cp "$holidays" "$PROG_DIR/holiday.csv"
+  elif [ -f "$(dirname "$bin")/holiday.csv" ]; then
     cp "$(dirname "$bin")/holiday.csv" "$PROG_DIR/holiday.csv"
   else
     cp "$notes_here/res/holiday.csv" "$PROG_DIR/holiday.csv"
@@ -110,4 +121,46 @@ notes_wait_file() {
 
 notes_white_pixels() {
   convert "$1" -crop "${4}x${5}+${2}+${3}" +repage txt:- | grep -c '#FFFFFF' || true
+}
+
+notes_tooltip() {
+  local id
+  for id in $(xdotool search --onlyvisible --pid "$PROG_PID" 2>/dev/null); do
+    if xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_TOOLTIP; then
+      echo "$id"
+      return 0
+    fi
+  done
+  return 1
+}
+
+notes_other_window() {
+  local seconds=$1 i id
+  for i in $(seq 1 $((seconds > 0 ? seconds * 20 : 1))); do
+    for id in $(xdotool search --onlyvisible --pid "$PROG_PID" 2>/dev/null); do
+      [ "$id" = "$MAIN_WID" ] || [ "$id" = "${INPUT_WID:-}" ] && continue
+      if xsession_geometry "$id" && [ "$GW" -ge 100 ] && [ "$GH" -ge 60 ]; then
+        BOX_WID=$id
+        return 0
+      fi
+    done
+    sleep 0.05
+  done
+  return 1
+}
+
+notes_copied_text() {
+  local wid=$1 i text
+  # The display is the test's own: its clipboard is empty until the program copies.
+  xdotool windowactivate --sync "$wid" 2>/dev/null || true
+  for i in $(seq 1 100); do
+    xdotool key --clearmodifiers ctrl+c 2>/dev/null || true
+    text=$(timeout 5 xclip -o -selection clipboard 2>/dev/null || true)
+    if [ -n "$text" ]; then
+      printf '%s\n' "$text"
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
 }

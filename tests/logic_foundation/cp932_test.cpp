@@ -141,3 +141,96 @@ TEST(Cp932, ReplaceAllWorksLeftToRightWithoutOverlap)
 }
 
 }  // namespace
+
+namespace {
+
+std::string Carried(unsigned char byte)
+{
+    const char32_t c = kCarriedByteBase + byte;
+    std::string utf8;
+    utf8 += static_cast<char>(0xE0 | (c >> 12));
+    utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    return utf8;
+}
+
+TEST(Cp932EditText, CarriesBytesWithoutACharacterAndLoneCrsAndGivesThemBack)
+{
+    struct Case { const char* name; std::string cp932; std::string edit; };
+    const Case cases[] = {
+        {"plain text, CR LF as the field's line break", "表\r\nx", Utf8(u8"表\nx")},
+        {"unassigned pair", "A\x85\x40" "B", "A" + Carried(0x85) + Carried(0x40) + "B"},
+        {"lead byte before a space", "\x81 ", Carried(0x81) + " "},
+        {"lead byte at the end", "a\x81", "a" + Carried(0x81)},
+        {"bytes no character starts with", "\x80\xA0\xFD\xFE\xFF",
+         Carried(0x80) + Carried(0xA0) + Carried(0xFD) + Carried(0xFE) + Carried(0xFF)},
+        {"lone CR, and a CR before a CR LF", "a\rb\r\r\n", "a" + Carried('\r') + "b" + Carried('\r') + "\n"},
+        {"user-defined character", "\xF0\x40", Utf8(u8"\uE000")},
+        {"empty", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Cp932ToEditText(c.cp932), c.edit) << c.name;
+        EXPECT_EQ(EditTextToCp932(c.edit), c.cp932) << c.name;
+    }
+    // The field's own line break is LF; a lone LF given to it comes back as CR LF.
+    EXPECT_EQ(EditTextToCp932(Cp932ToEditText("a\nb")), "a\r\nb");
+    // What code page 932 cannot hold (other than a carried byte) is left out.
+    EXPECT_EQ(EditTextToCp932(Utf8(u8"a\uD55Cb\U0001F600c\u00E9")), "abc");
+    EXPECT_FALSE(CanEncodeCp932(Carried(0x85)));
+}
+
+TEST(Cp932EditText, RandomBytesComeBackExactly)
+{
+    // Every byte value, in random strings; lead bytes of the rows whose characters have a second
+    // byte form (0x87, 0xED, 0xEE, 0xFA-0xFC) are left out, since a character comes back in its
+    // one standard form.
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 24;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        std::string bytes;
+        const int length = static_cast<int>(next() % 12);
+        while (static_cast<int>(bytes.size()) < length) {
+            const unsigned b = next();
+            if (b == 0x87 || b == 0xED || b == 0xEE || b >= 0xFA)
+                continue;
+            bytes += static_cast<char>(b);
+        }
+        // A lone LF is the one byte sequence the field turns into another (CR LF).
+        bool loneLf = false;
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            loneLf = loneLf || (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'));
+        if (loneLf)
+            continue;
+        EXPECT_EQ(EditTextToCp932(Cp932ToEditText(bytes)), bytes) << ::testing::PrintToString(bytes);
+    }
+}
+
+TEST(Cp932Ellipsize, CutsOnACharacterBoundaryWithAnEllipsis)
+{
+    struct Case { const char* name; std::string text; std::size_t max; std::string expected; };
+    const Case cases[] = {
+        {"fits", "abc", 5, "abc"},
+        {"exactly fits", "abcde", 5, "abcde"},
+        {"single bytes", "abcdef", 5, "abc…"},
+        {"double-byte characters", "あいう", 5, "あ…"},
+        {"mixed, full room used", "aあいう", 5, "aあ…"},
+        {"no room beside the ellipsis", "あいう", 2, "…"},
+        {"a lone lead byte never meets the ellipsis", "ab\x81 cdef", 5, "ab…"},
+        {"a kanji with a 0x5C second byte stays whole", "表表表", 5, "表…"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EllipsizeCp932(c.text, c.max), c.expected) << c.name;
+
+    std::string huge;
+    for (int i = 0; i < 5'000'000; ++i)
+        huge += "あ";
+    const std::string cut = EllipsizeCp932(huge, 128);
+    EXPECT_LE(cut.size(), 128u);
+    EXPECT_TRUE(cut.ends_with("…"));
+    EXPECT_TRUE(IsCharBoundary(huge, cut.size() - 2));
+}
+
+}  // namespace

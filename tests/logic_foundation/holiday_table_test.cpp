@@ -223,6 +223,33 @@ TEST_F(HolidayTableTest, MissingFileIsReportedWithItsPath)
     EXPECT_TRUE(HolidaysIn(2006, 1).empty());
 }
 
+TEST_F(HolidayTableTest, MessagesShowDirectoriesOfAnyNameAsTheyAreNamed)
+{
+    // On disk names are UTF-8; the message is code page 932 text and shows the same name, or '?'
+    // for a character code page 932 cannot hold. The file itself is found and read through the
+    // name's own bytes either way.
+    struct Case { std::string native; std::string shown; };
+    const Case cases[] = {
+        {Utf8(u8"予定"), "予定"},
+        {Utf8(u8"달력"), "??"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        const std::string dir = tmp.Dir() + c.native;
+        std::filesystem::create_directories(dir);
+        messages.clear();
+        table.Load(dir + "/holiday.csv");
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], "休日定義ファイル[" + tmp.Dir() + c.shown + "/holiday.csv]が存在しません。");
+
+        WriteBytes(dir + "/holiday.csv", "元日,D,1,1\r\n");
+        messages.clear();
+        table.Load(dir + "/holiday.csv");
+        EXPECT_TRUE(messages.empty());
+        EXPECT_TRUE(table.Lookup(2006, 1, 1));
+    }
+}
+
 TEST_F(HolidayTableTest, FileThatCannotBeOpenedIsReportedWithItsPath)
 {
     LoadLines({"元日,D,1,1"});

@@ -5,7 +5,9 @@
 #include <iconv.h>
 
 #include "calendar/program_paths.h"
+#include "platform/file_name_text.h"
 #include "platform/module_file.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -169,6 +171,26 @@ TEST(ProgramPaths, ParseLeadingIntReadsLikeAtoi)
     for (const auto& c : cases) {
         EXPECT_EQ(ParseLeadingInt(c.text), c.value) << c.text;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FileNameForDisplay, ShowsUtf8NamesAsCodePage932TextAndWhatItCannotHoldAsQuestionMarks)
+{
+    struct Case { const char* name; std::string native; std::string shown; };
+    const Case cases[] = {
+        {"ascii", "/tmp/a b/holiday.csv", "/tmp/a b/holiday.csv"},
+        {"Japanese directory", Utf8(u8"/home/u/予定/holiday.csv"), "/home/u/予定/holiday.csv"},
+        {"a kanji whose code page 932 form ends in 0x5C", Utf8(u8"/表/x"), "/表/x"},
+        {"Hangul", Utf8(u8"/tmp/한국/x"), "/tmp/??/x"},
+        {"an emoji is one character", Utf8(u8"/tmp/\U0001F600/x"), "/tmp/?/x"},
+        {"bytes that are not UTF-8", "/tmp/\xFF\xE4\xBA/x", "/tmp/???/x"},
+        {"an overlong form", "/tmp/\xC0\xAF/x", "/tmp/??/x"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FileNameForDisplay(c.native), c.shown) << c.name;
 }
 
 }  // namespace

@@ -65,6 +65,14 @@ protected:
             return answer;
         });
     }
+    // A message box from here on fails the test instead of waiting for an answer.
+    void FailOnMessageBox()
+    {
+        modal_test::AnswerNext([](modal_test::Request& r) {
+            ADD_FAILURE() << "unexpected message: " << r.textCp932;
+            return IDOK;
+        });
+    }
     std::string DayBytes(int y, int m, int d)
     {
         std::string bytes;
@@ -162,7 +170,7 @@ TEST_F(InputWindowTest, AnIconFileIsWrittenBackAsItWasStored)
     EXPECT_EQ(DayBytes(2006, 10, 8), stored);
 }
 
-TEST_F(InputWindowTest, AFailedSaveChangesNothingOnScreen)
+TEST_F(InputWindowTest, AFailedSaveIsReportedOnceAndChangesNothingOnScreen)
 {
     // A regular file where the data directory should be: no day file can be written.
     ASSERT_TRUE(std::filesystem::remove(m_dir->Path() + "data"));
@@ -170,12 +178,45 @@ TEST_F(InputWindowTest, AFailedSaveChangesNothingOnScreen)
     m_main->ShowMonths(2006, 2);
     OpenDay(2006, 2, 18);
     SetEditText("not saved");
-    Register();
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        modal_test::ResetRunsSeen();
+        modal_test::AnswerNext([this](modal_test::Request& r) {
+            EXPECT_EQ(r.textCp932, "予定を登録できません。予定ファイル[" + m_dir->DayFile(2006, 2, 18) +
+                                       "]に書き込めません。");
+            EXPECT_EQ(r.type, MB_OK | MB_ICONEXCLAMATION);
+            EXPECT_TRUE(m_input->IsWindowVisible());
+            return IDOK;
+        });
+        Register();
+        modal_test::ClearAnswers();
+        EXPECT_EQ(modal_test::RunsSeen(modal_test::Kind::MessageBox), 1);
 
-    EXPECT_FALSE(m_main->FindDayCell(2006, 2, 18)->HasNote());
-    EXPECT_EQ(m_main->refreshCount, 0);
-    EXPECT_EQ(EditText(), "not saved");
-    EXPECT_TRUE(m_input->IsWindowVisible());
+        EXPECT_FALSE(m_main->FindDayCell(2006, 2, 18)->HasNote());
+        EXPECT_EQ(m_main->refreshCount, 0);
+        EXPECT_EQ(EditText(), "not saved");
+        EXPECT_TRUE(m_input->IsWindowVisible());
+    }
+    // Once the way is free again, the text kept in the field is what the next try saves.
+    ASSERT_TRUE(std::filesystem::remove(m_dir->Path() + "data"));
+    FailOnMessageBox();
+    Register();
+    modal_test::ClearAnswers();
+    EXPECT_EQ(DayBytes(2006, 2, 18), "not saved,16777215,1,129");
+    EXPECT_TRUE(m_main->FindDayCell(2006, 2, 18)->HasNote());
+}
+
+TEST_F(InputWindowTest, ADataDirectoryRemovedWhileOpenIsMadeAgainAtTheNextSave)
+{
+    m_main->ShowMonths(2006, 2);
+    OpenDay(2006, 2, 18);
+    std::filesystem::remove_all(m_dir->Path() + "data");
+    SetEditText("saved");
+    FailOnMessageBox();
+    Register();
+    modal_test::ClearAnswers();
+    EXPECT_EQ(DayBytes(2006, 2, 18), "saved,16777215,1,129");
+    EXPECT_TRUE(m_main->FindDayCell(2006, 2, 18)->HasNote());
 }
 
 TEST_F(InputWindowTest, DeletingAsksOnceAndRemovesTheNoteOnlyOnYes)

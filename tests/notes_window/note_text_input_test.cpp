@@ -63,3 +63,67 @@ TEST_F(NoteTextInputTest, CharactersOutsideCodePage932AreRefused)
         EXPECT_EQ(RegisteredText(day), shown);
     }
 }
+
+TEST_F(NoteTextInputTest, NotesRegisteredUnchangedKeepEveryByteOfTheirFile)
+{
+    // Hand-edited day files whose notes hold bytes without a code page 932 character, CRs that
+    // end no line, control bytes and characters with two byte forms. Opening the day and
+    // registering it as it is leaves the file byte for byte as it was.
+    // Most of them the field itself gives back unchanged; a character with two byte forms it
+    // gives back in the form code page 932 writes it in, so there only the unedited note keeps
+    // its bytes.
+    struct Case {
+        const char* name;
+        std::string file;
+        bool fieldKeepsBytes;
+    };
+    const Case cases[] = {
+        {"unassigned pair, lone bytes, lead before a space", "A\x85\x40" "B\x80" "C\xFD" "D\x81 E,16777215,1,129", true},
+        {"bytes no character starts with", "\xA0\xFE\xFF,255,1,134", true},
+        {"lead byte before the comma", "abc\x81,16777215,1,129", true},
+        {"lead byte before a line break", "a\x81\r\nb,16777215,1,129", true},
+        {"unassigned pair with a backslash second byte", "\x85\\x,16777215,1,129", true},
+        {"lone CRs around a line break", "\rx\r\r\ny\r,65280,1,140", true},
+        {"control bytes and a NUL", std::string("a\x01\x1B\x7F\tb\x0B\x0C", 9) + std::string("\0c", 2) + ",0,1,129", true},
+        {"user-defined characters", "\xF0\x40\xF9\xFC,16777215,1,129", true},
+        {"path icon after odd bytes", "\x80memo,1,0,C:\\\x85\x40.ico", true},
+        {"NEC-selected IBM character (also held at 0xFA5C)", "\xED\x40,16777215,1,129", false},
+        {"IBM roman numeral (also held at 0x8754)", "\xFA\x4A,16777215,1,129", false},
+    };
+    int day = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++day;
+        m_dir->WriteDayFile(2006, 2, day, c.file);
+        OpenDay(2006, 2, day);
+        if (c.fieldKeepsBytes) {
+            DaySchedule stored;
+            stored.Parse(c.file);
+            EXPECT_EQ(EditText(), stored.text);
+        }
+        Register();
+        std::string bytes;
+        ASSERT_TRUE(m_dir->ReadDayFile(2006, 2, day, bytes));
+        EXPECT_EQ(bytes, c.file);
+    }
+}
+
+TEST_F(NoteTextInputTest, BytesWithoutACharacterStayWhenOtherTextIsEdited)
+{
+    // The field carries such bytes through, so an edit elsewhere in the note keeps them.
+    m_dir->WriteDayFile(2006, 2, 1, "A\x85\x40" "B\rC\xFD,16777215,1,129");
+    OpenDay(2006, 2, 1);
+    ASSERT_NE(Edit(), nullptr);
+    CommitInputMethodText(Edit(), u"予定");  // typed at the start of the note
+    EXPECT_EQ(RegisteredText(1), "予定A\x85\x40" "B\rC\xFD");
+}
+
+TEST_F(NoteTextInputTest, WhatStandsForAByteCannotBeTyped)
+{
+    // The code points that carry bytes have no code page 932 form: typed or pasted, they are
+    // refused like any other such character.
+    OpenDay(2006, 2, 1);
+    ASSERT_NE(Edit(), nullptr);
+    CommitInputMethodText(Edit(), u"a\uF785\uF740b");
+    EXPECT_EQ(RegisteredText(1), "ab");
+}

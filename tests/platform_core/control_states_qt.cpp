@@ -160,4 +160,27 @@ TEST(ToolTips, OneToolPerWindowAndNoneAfterTheControlGoes)
     EXPECT_TRUE(NativeWidget(down)->toolTip().isEmpty());
 }
 
+TEST(ToolTips, AHugeTextIsCutOnACharacterBoundaryWithAnEllipsis)
+{
+    CDialog dialog(102);
+    ASSERT_TRUE(dialog.Create());
+    CWindow* up = dialog.GetDlgItem(1021);
+    CToolTip tips;
+    ASSERT_TRUE(tips.Create(&dialog, TTS_BALLOON));
+    // Ten megabytes of double-byte characters (0x95 0x5C, whose second byte is '\\') after one
+    // single byte, so that no cut at an even offset is a boundary.
+    std::string huge = "a";
+    for (int i = 0; i < 5 * 1024 * 1024; ++i)
+        huge += "\x95\x5C";
+    ASSERT_TRUE(tips.AddTool(up, huge));
+    const std::string shown = tips.ToolText(up);
+    ASSERT_LE(shown.size(), CToolTip::kMaxTextBytes);
+    EXPECT_GE(shown.size(), CToolTip::kMaxTextBytes - 3);
+    EXPECT_EQ(shown, huge.substr(0, shown.size() - 2) + "\x81\x63");
+    EXPECT_EQ(NativeWidget(up)->toolTip(), QString::fromUtf8("a") + QString(62, QChar(0x8868)) + QChar(0x2026));
+    // A text that fits is shown whole.
+    ASSERT_TRUE(tips.AddTool(up, std::string(CToolTip::kMaxTextBytes, 'x')));
+    EXPECT_EQ(tips.ToolText(up), std::string(CToolTip::kMaxTextBytes, 'x'));
+}
+
 }  // namespace
