@@ -4,6 +4,7 @@
 // and the input and settings windows it owns. Its modal run is the program's one event loop.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -102,8 +103,8 @@ public:
     const std::vector<LayoutItem>& LayoutItems() const { return m_layoutItems; }
     const CToolTip& ToolTip() const { return m_toolTip; }
     const CTrayIcon& TrayIcon() const { return m_trayIcon; }
-    CDlgInput* InputDialog() const { return m_inputDlg; }
-    CDlgStatus* StatusDialog() const { return m_statusDlg; }
+    CDlgInput* InputDialog() const { return m_inputDlg.get(); }
+    CDlgStatus* StatusDialog() const { return m_statusDlg.get(); }
     const std::string& MarqueeText() const { return m_marqueeText; }
     bool HasTodayNote() const { return m_hasTodayNote; }
     BitmapHandle NoteBitmap() const { return m_noteBitmap.GetSafeHandle(); }
@@ -166,6 +167,8 @@ private:
     void ShowTrayMenu();
     void ShowFromTray();
     void ReleaseChildren();
+    // A message box, chooser, menu or dialog runs above the main window's own run.
+    bool OtherModalRunOpen() const;
     void OnDayClick(WParam dayRef);
 
     IconHandle m_appIcon = nullptr;
@@ -201,8 +204,8 @@ private:
     CMonthPage m_rightPage;
     int m_shownYear = 0;
     int m_shownMonth = 0;
-    CDlgInput* m_inputDlg = nullptr;    // owned
-    CDlgStatus* m_statusDlg = nullptr;  // owned
+    std::unique_ptr<CDlgInput> m_inputDlg;
+    std::unique_ptr<CDlgStatus> m_statusDlg;
     bool m_pickerOpen = false;
     int m_todayYear = -1;
     int m_todayMonth = -1;

@@ -16,6 +16,7 @@
 #include "platform/dialog.h"
 #include "platform/font_qt.h"
 #include "platform/gdi.h"
+#include "platform/modal_run_internal.h"
 #include "platform/modal_test_internal.h"
 #include "platform/resources.h"
 #include "platform/window_internal_qt.h"
@@ -224,6 +225,12 @@ int CDialog::DoModal()
         reenableOwner = true;
     }
 
+    ModalRunScope run([this] { EndDialog(IDCANCEL); });
+    if (run.Refused()) {
+        // The program is ending: the run ends before it starts, as cancelled.
+        m_modalResult = IDCANCEL;
+        m_inModal = false;
+    }
     if (m_inModal && IsWindow()) {
         ShowWindow(SW_SHOWNORMAL);
         QEventLoop loop;

@@ -1,7 +1,7 @@
 # Sourced by scripts/run.sh and the end-to-end tests: a private virtual X display with a window
 # manager (openbox) and a notification-area host (trayer). Only what these functions start is
 # stopped again.
-#   xsession_start [WIDTHxHEIGHT]   sets DISPLAY, XDG_RUNTIME_DIR and XSESSION_DIR
+#   xsession_start [WIDTHxHEIGHT]   sets DISPLAY, XDG_RUNTIME_DIR, TESSALY_INSTANCE_DIR and XSESSION_DIR
 #   xsession_stop
 #   xsession_wait_window PID SECONDS   waits until PID has mapped a window; prints its id
 #   xsession_screenshot FILE.png
@@ -26,10 +26,12 @@ xsession_start() {
   done
   [ -n "$n" ] || { echo "the virtual X display did not start" >&2; cat "$XSESSION_DIR/xvfb.log" >&2; return 1; }
   export DISPLAY=":$n"
-  # A session of its own for the programs on this display: the single-instance lock lives in the
-  # runtime directory, so sessions that run side by side do not see each other's programs.
-  mkdir -m 700 "$XSESSION_DIR/runtime"
+  # A session of its own for the programs on this display: a runtime directory for the toolkit,
+  # and a single-instance lock of its own (the program's lock is one per user otherwise), so
+  # that sessions that run side by side do not see each other's programs.
+  mkdir -m 700 "$XSESSION_DIR/runtime" "$XSESSION_DIR/instance"
   export XDG_RUNTIME_DIR="$XSESSION_DIR/runtime"
+  export TESSALY_INSTANCE_DIR="$XSESSION_DIR/instance"
   # A small configuration of our own: an empty file is a syntax error that openbox reports in a
   # window of its own, and the user's configuration must not change what the tests see. Alt+F4
   # closes the active window by sending it the close message.
