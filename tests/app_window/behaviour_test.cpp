@@ -198,7 +198,9 @@ TEST_F(TrayTest, WithoutNotificationAreaTheCrossKeepsTheWindowAndTheSystemMenuCa
     w.SendMessage(WM_SYSCOMMAND, CDlgCalendar::kSysCmdFix);
     EXPECT_FALSE(w.Settings().m_fixed);
     w.SendMessage(WM_SYSCOMMAND, CDlgCalendar::kSysCmdExit);
-    EXPECT_EQ(w.InputDialog(), nullptr);  // closed: the owned windows are gone
+    EXPECT_FALSE(w.IsWindowVisible());  // closed; the owned windows go with the window
+    w.DestroyWindow();
+    EXPECT_EQ(w.InputDialog(), nullptr);
 }
 
 TEST_F(TrayTest, TipIsTheProgramTitleCutWithoutSplittingACharacter)
@@ -273,15 +275,22 @@ TEST_F(SystemMenuTest, AboutItemRunsTheAboutBoxModallyAndOtherCommandsGoOn)
 
 using LifecycleTest = MainWindowTest;
 
-TEST_F(LifecycleTest, ClosingStopsTheTimersReleasesTheOwnedWindowsAndWritesNoSettings)
+// Closing ends the window's run and hides it; the owned windows and the note picture go when
+// the window is destroyed, after its run has returned, so that no handler of theirs can still
+// be running.
+TEST_F(LifecycleTest, ClosingHidesTheWindowAndDestroyingReleasesTheOwnedWindowsAndNothingIsWritten)
 {
     CDlgCalendar& w = Open();
     w.SendMessage(WM_TIMER, 1);
     w.SendMessage(WM_CLOSE);
+    EXPECT_FALSE(w.IsWindowVisible());
+    EXPECT_NE(w.InputDialog(), nullptr);
+    w.DestroyWindow();
     EXPECT_EQ(w.InputDialog(), nullptr);
+    EXPECT_EQ(w.StatusDialog(), nullptr);
     EXPECT_EQ(w.NoteBitmap(), nullptr);
     EXPECT_FALSE(std::filesystem::exists(Path("tessaly.ini")));
-    w.SendMessage(WM_DESTROY);  // after a close, destroying again is harmless
+    w.SendMessage(WM_DESTROY);  // destroying again is harmless
 }
 
 TEST_F(LifecycleTest, SavingStoresThePositionAndTheLiveRecord)

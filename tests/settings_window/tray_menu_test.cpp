@@ -100,6 +100,8 @@ TEST_F(TrayMenuTest, ExitEndsTheMainWindowAndReleasesTheSettingsWindow)
         r.menuCommand = CDlgCalendar::kCmdExit;
         return 0;
     });
+    EXPECT_FALSE(Main().IsWindowVisible());
+    Main().DestroyWindow();  // as the end of the main window's run does
     EXPECT_EQ(Main().StatusDialog(), nullptr);
     EXPECT_EQ(Main().InputDialog(), nullptr);
     EXPECT_FALSE(std::filesystem::exists(Path("tessaly.ini")));  // nothing is saved at exit
