@@ -2,6 +2,7 @@
 // The child controls of templates and run-time windows: static text and pictures, buttons
 // (push, check box, owner-drawn), the multi-line edit, the trackbar and the tooltip control.
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -73,6 +74,8 @@ class CToolTip {
 public:
     CToolTip();
     ~CToolTip();
+    CToolTip(const CToolTip&) = delete;
+    CToolTip& operator=(const CToolTip&) = delete;
     bool Create(CWindow* parent, std::uint32_t style);  // TTS_BALLOON ...
     void DestroyWindow();                                 // removes every tool
     bool IsWindow() const;
@@ -84,5 +87,5 @@ public:
 
 private:
     struct Impl;
-    Impl* m_impl;
+    std::unique_ptr<Impl> m_impl;
 };

@@ -4,6 +4,8 @@
 // windows owned by another window, data exchange that binds control numbers to member objects,
 // Enter and Esc as commands 1 and 2, and the command-state updates of its controls.
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/window.h"
@@ -58,7 +60,7 @@ private:
     CWindow* m_parentAtConstruction;
     bool m_inModal = false;
     int m_modalResult = 0;
-    std::vector<CWindow*> m_defaultControls;  // objects of template controls nobody bound
+    std::vector<std::unique_ptr<CWindow>> m_defaultControls;  // objects of template controls nobody bound
 };
 
 // The application: creates the toolkit's application object, registers the font substitutions
@@ -67,6 +69,8 @@ class CApplication {
 public:
     CApplication();
     virtual ~CApplication();
+    CApplication(const CApplication&) = delete;
+    CApplication& operator=(const CApplication&) = delete;
     int Run(int argc, char** argv);  // returns the process exit code
     virtual bool InitInstance() = 0;
     // The process exit code: 0 unless SetExitCode said otherwise.

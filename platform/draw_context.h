@@ -41,10 +41,10 @@ public:
     void DrawBitmap(int x, int y, BitmapHandle bitmap);
     void DrawIcon(int x, int y, IconHandle icon);
 
-    Impl* GetImpl() const { return m_impl; }
+    Impl* GetImpl() const { return m_impl.get(); }
 
 private:
-    Impl* m_impl;
+    std::unique_ptr<Impl> m_impl;
 };
 
 // A drawing context that paints a window's client area (inside a WM_PAINT handler).

@@ -131,10 +131,7 @@ void AppendLinePixels(Point a, Point b, std::vector<QPoint>& out)
 
 CDrawContext::CDrawContext(Impl* impl) : m_impl(impl ? impl : new Impl) {}
 
-CDrawContext::~CDrawContext()
-{
-    delete m_impl;
-}
+CDrawContext::~CDrawContext() = default;
 
 void CDrawContext::FillSolidRect(const Rect& r, Color color)
 {

@@ -56,6 +56,10 @@ struct SystemMenuItem {
 };
 
 struct CWindow::Impl {
+    Impl() = default;
+    Impl(const Impl&) = delete;  // owns fonts, an icon and a bitmap, freed with it
+    Impl& operator=(const Impl&) = delete;
+
     WindowKind kind = WindowKind::Static;
     CWindow* window = nullptr;  // the object that is this window now (null while detached)
     QWidget* widget = nullptr;  // outermost widget

@@ -2,7 +2,7 @@
 # manager (openbox) and a notification-area host (trayer). Only what these functions start is
 # stopped again.
 #   xsession_start [WIDTHxHEIGHT]   sets DISPLAY, XDG_RUNTIME_DIR, TESSALY_INSTANCE_DIR and XSESSION_DIR
-#   xsession_stop
+#   xsession_stop                   fails the test (exit 1) when a program left sanitizer reports
 #   xsession_wait_window PID SECONDS   waits until PID has mapped a window; prints its id
 #   xsession_screenshot FILE.png
 #   xsession_wait SECONDS COMMAND...   runs COMMAND every 50 ms until it succeeds; false on time-out
@@ -26,6 +26,13 @@ xsession_start() {
   done
   [ -n "$n" ] || { echo "the virtual X display did not start" >&2; cat "$XSESSION_DIR/xvfb.log" >&2; return 1; }
   export DISPLAY=":$n"
+  # Under a sanitizer build the reports of the programs on this display go to files of the
+  # session, and xsession_stop fails the test that made any.
+  if [ -n "${ASAN_OPTIONS:-}${UBSAN_OPTIONS:-}" ]; then
+    XSESSION_SANITIZER_BASE=${XSESSION_SANITIZER_BASE-"${ASAN_OPTIONS:-}|${UBSAN_OPTIONS:-}"}
+    export ASAN_OPTIONS="${XSESSION_SANITIZER_BASE%%|*}:log_path=$XSESSION_DIR/sanitizer"
+    export UBSAN_OPTIONS="${XSESSION_SANITIZER_BASE#*|}:log_path=$XSESSION_DIR/sanitizer"
+  fi
   # A session of its own for the programs on this display: a runtime directory for the toolkit,
   # and a single-instance lock of its own (the program's lock is one per user otherwise), so
   # that sessions that run side by side do not see each other's programs.
@@ -70,8 +77,16 @@ xsession_stop() {
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
-  [ -n "${XSESSION_DIR:-}" ] && rm -rf "$XSESSION_DIR"
+  local reports=()
+  if [ -n "${XSESSION_DIR:-}" ] && [ -d "$XSESSION_DIR" ]; then
+    shopt -s nullglob
+    reports=("$XSESSION_DIR"/sanitizer.*)
+    shopt -u nullglob
+    [ ${#reports[@]} = 0 ] || { echo "sanitizer reports of the programs on this display:" >&2; cat "${reports[@]}" >&2; }
+    rm -rf "$XSESSION_DIR"
+  fi
   XSESSION_TRAY= XSESSION_WM= XSESSION_XVFB=
+  [ ${#reports[@]} = 0 ] || exit 1
 }
 
 xsession_wait_window() {
@@ -106,13 +121,14 @@ xsession_screenshot() {
 }
 
 xsession_wait() {
-  local seconds=$1 i
+  # The deadline is on the clock, so a slow COMMAND on a loaded machine does not stretch it.
+  local deadline=$(( $(date +%s%N) + $1 * 1000000000 ))
   shift
-  for i in $(seq 1 $((seconds * 20))); do
+  while :; do
     "$@" && return 0
+    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
     sleep 0.05
   done
-  return 1
 }
 
 xsession_geometry() {

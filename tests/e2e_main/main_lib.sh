@@ -100,11 +100,13 @@ main_search() {
 }
 
 main_visible_windows() {
-  local ids id
+  local ids id host tree=
   ids=$(main_search --onlyvisible --pid "$1") || return 2
+  host=$(main_tray_host)
+  [ -n "$host" ] && tree=$(xwininfo -tree -id "$host" 2>/dev/null)
   for id in $ids; do
     # Tray icons are windows of the program too; they live inside the tray host.
-    main_is_tray_window "$id" || echo "$id"
+    grep -q "$(printf '0x%x ' "$id")" <<<"$tree" || echo "$id"
   done
 }
 
