@@ -61,8 +61,6 @@ public:
     int GetRangeMax() const;
     void SetPageSize(int size);
     void SetLineSize(int size);
-    int GetPageSize() const;
-    int GetLineSize() const;
 
     static const MessageEntry kEntries[];
     static const MessageTable kMessageTable;

@@ -27,11 +27,8 @@ public:
     void Polygon(const Point* points, int count, Color penColor, Color brushColor);
 
     Color SetTextColor(Color color);  // returns the previous one
-    Color GetTextColor() const;
     int SetBkMode(int mode);          // TRANSPARENT or OPAQUE; returns the previous one
-    int GetBkMode() const;
     FontHandle SelectFont(FontHandle font);  // returns the previous one; null selects the default
-    FontHandle GetFont() const;
 
     Size GetTextExtent(std::string_view textCp932) const;
     void TextOut(int x, int y, std::string_view textCp932);

@@ -189,7 +189,6 @@ void PaintThroughMessages(CWindow::Impl* impl, WidgetHost* host, QWidget* widget
         painter.translate(inset, inset);
         painter.setClipRect(QRect(QPoint(0, 0), impl->ClientSize()));
     }
-    impl->dirty = QRegion();
     impl->painter = &painter;
     {
         CQtDrawContext dc(painter);

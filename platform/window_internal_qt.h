@@ -108,7 +108,6 @@ struct CWindow::Impl {
 
     // Painting and dispatch.
     QPainter* painter = nullptr;
-    QRegion dirty;  // invalidated and not painted yet
     std::vector<EventFrame*> frames;
     bool destroyed = false;  // WM_DESTROY sent; the widgets are going
     int busy = 0;            // dispatches on the stack that use this Impl

@@ -79,9 +79,11 @@ xsession_stop() {
   done
   local reports=()
   if [ -n "${XSESSION_DIR:-}" ] && [ -d "$XSESSION_DIR" ]; then
-    shopt -s nullglob
-    reports=("$XSESSION_DIR"/sanitizer.*)
-    shopt -u nullglob
+    # A log that only lists the suppressions used is no report.
+    local log
+    for log in "$XSESSION_DIR"/sanitizer.*; do
+      [ -f "$log" ] && grep -q 'ERROR: \|runtime error' "$log" && reports+=("$log")
+    done
     [ ${#reports[@]} = 0 ] || { echo "sanitizer reports of the programs on this display:" >&2; cat "${reports[@]}" >&2; }
     rm -rf "$XSESSION_DIR"
   fi
