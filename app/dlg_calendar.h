@@ -75,8 +75,6 @@ public:
     // CMainWindowLink
     void RefreshTodayInfo() override;
     CDayButton* FindDayCell(int year, int month, int day) override;
-    void SetPickerOpen(bool open) override { m_pickerOpen = open; }
-    bool IsPickerOpen() const override { return m_pickerOpen; }
     AppSettings& Settings() override { return m_settings; }
     void ApplyFromStatusDialog() override;
     void SaveSettingsWithPosition() override;
@@ -206,7 +204,6 @@ private:
     int m_shownMonth = 0;
     std::unique_ptr<CDlgInput> m_inputDlg;
     std::unique_ptr<CDlgStatus> m_statusDlg;
-    bool m_pickerOpen = false;
     int m_todayYear = -1;
     int m_todayMonth = -1;
     int m_todayDay = -1;

@@ -286,7 +286,7 @@ void CDlgCalendar::ShowTrayMenu()
         menu.CheckMenuItem(kCmdFix, m_settings.m_fixed);
         // Greyed while a message box, chooser or dialog runs: the program ends only from its
         // main window's own run.
-        menu.EnableMenuItem(kCmdExit, !OtherModalRunOpen() && !m_pickerOpen);
+        menu.EnableMenuItem(kCmdExit, !OtherModalRunOpen());
         menu.TrackPopupMenu(GetCursorPos(), this);
         menu.DestroyMenu();
     }

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/dialog.h"
 #include "calendar/dates.h"
 #include "controls/day_button.h"
 #include "platform/controls.h"
@@ -162,10 +163,15 @@ TEST_F(TrayTest, RightClickMenuShowsTheFixedCheckAndGreysExitWhileAChooserIsOpen
     w.SendMessage(UM_TRAYICON, CTrayIcon::kIconId, WM_RBUTTONUP);
     EXPECT_TRUE(w.Settings().m_fixed);
 
-    w.SetPickerOpen(true);
-    modal_test::AnswerNext(answer(CDlgCalendar::kCmdExit));  // greyed: chooses nothing
-    w.SendMessage(UM_TRAYICON, CTrayIcon::kIconId, WM_RBUTTONUP);
-    w.SetPickerOpen(false);
+    // While a chooser runs, the menu opened from the icon greys the exit.
+    modal_test::AnswerNext([&](modal_test::Request& r) {
+        modal_test::AnswerNext(answer(CDlgCalendar::kCmdExit));  // greyed: chooses nothing
+        w.SendMessage(UM_TRAYICON, CTrayIcon::kIconId, WM_RBUTTONUP);
+        *r.color = 0;
+        return 0;
+    });
+    Color color = 0;
+    ChooseColor(&w, color);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_FALSE(seen[0].fixChecked);
     EXPECT_TRUE(seen[0].exitEnabled);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dialog.h"
 #include "platform/desktop.h"
 #include "platform/popup_menu.h"
 #include "schedule/dlg_input.h"
@@ -64,7 +65,7 @@ TEST_P(ExitWhileChooserTest, ExitIsGreyedWhileTheChooserIsOpenAndEnabledAfter)
     c.open(Main());
     ASSERT_EQ(exitEnabled, std::vector<bool>{false});
     ASSERT_NE(Main().StatusDialog(), nullptr);  // still running
-    EXPECT_FALSE(Main().IsPickerOpen());
+    EXPECT_EQ(OpenModalRuns(), 0);
 
     RightClickTray([&exitEnabled](modal_test::Request& r) {
         exitEnabled.push_back(r.menu->IsEnabled(CDlgCalendar::kCmdExit));
