@@ -24,6 +24,7 @@ notes_wait_input_window 15
 # "削除" covers (46, 87)-(88, 101) of the input window's 107 x 102 dialog units.
 xsession_click_du "$INPUT_WID" 107 102 3 67 94
 xsession_wait 10 main_windows_are "$PROG_PID" 3 || { echo "the delete question did not open" >&2; exit 1; }
+xsession_screenshot "$ARTIFACTS/delete-question-open.png"
 
 main_tray_icon_centre "$PROG_PID"
 xdotool mousemove "$TX" "$TY" click 3
