@@ -23,8 +23,15 @@ check_ended() {  # WHAT
   PROG_PID=
 }
 
+# The key goes to the active window: the main window is made active first (a loaded machine
+# may need more than one request), so that Alt+F4 closes nothing else.
+main_active() {
+  xdotool windowactivate "$MAIN_WID" 2>/dev/null || true
+  [ "$(xdotool getactivewindow 2>/dev/null)" = "$MAIN_WID" ]
+}
+
 start
-xdotool windowactivate --sync "$MAIN_WID" 2>/dev/null || true
+xsession_wait 15 main_active || { echo "the main window does not become active" >&2; exit 1; }
 xdotool key --clearmodifiers alt+F4
 check_ended "close message"
 
