@@ -4,6 +4,7 @@
 // it without following links and must be ours.
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>

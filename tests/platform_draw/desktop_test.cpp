@@ -94,6 +94,8 @@ TEST(InstanceLock, OneCopyPerUserWhateverTheEnvironmentSays)
     ASSERT_EQ(chmod(runtime.Path().c_str(), 0700), 0);
     const std::string name = UniqueName("environment");
     const InstanceLockPlaces user = InstanceLockPlacesOfUser();
+    struct stat before {};
+    const bool homeDirWasThere = lstat(HomeLockDirectory(user.home).c_str(), &before) == 0;
     int ready[2], done[2];
     ASSERT_EQ(pipe(ready), 0);
     ASSERT_EQ(pipe(done), 0);
@@ -136,6 +138,8 @@ TEST(InstanceLock, OneCopyPerUserWhateverTheEnvironmentSays)
         lock = HomeLockDirectory(user.home) + "/" + name + ".lock";
     EXPECT_EQ(lstat(lock.c_str(), &st), 0) << lock;
     unlink(lock.c_str());
+    if (!homeDirWasThere)
+        rmdir(HomeLockDirectory(user.home).c_str());  // only what this test made
 }
 
 TEST(InstanceLock, PlacesAnotherUserCouldPrepareAreRefusedAndSayWhy)
