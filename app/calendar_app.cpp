@@ -1,6 +1,8 @@
 #include "app/calendar_app.h"
 
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "app/dlg_calendar.h"
 #include "platform/desktop.h"
@@ -8,8 +10,12 @@
 
 bool CCalendarApp::InitInstance()
 {
-    switch (AcquireInstanceLock(kInstanceLockName)) {
+    std::string why;
+    switch (AcquireInstanceLock(kInstanceLockName, &why)) {
     case InstanceLock::Failed:
+        // Not another copy: something is wrong with the lock's place, which the user must hear of.
+        std::fprintf(stderr, "%s: the single-instance lock cannot be taken: %s\n", AppTitle().c_str(), why.c_str());
+        SetExitCode(1);
         return false;
     case InstanceLock::AlreadyRunning:
         MessageBox(nullptr, "既にスケジューラは起動しています。", MB_OK);

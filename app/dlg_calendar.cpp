@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <memory>
 
 #include "app/clock_text.h"
 #include "app/layout_math.h"
@@ -190,10 +191,10 @@ bool CDlgCalendar::OnInitDialog()
     m_alphaSlider.SetLineSize(40);
 
     if (!m_inputDlg) {
-        m_inputDlg = new CDlgInput(this);
+        m_inputDlg = std::make_unique<CDlgInput>(this);
         m_inputDlg->Create(this);
         m_inputDlg->ShowWindow(SW_HIDE);
-        m_statusDlg = new CDlgStatus(this);
+        m_statusDlg = std::make_unique<CDlgStatus>(this);
         m_statusDlg->Create(this);
         m_statusDlg->ShowWindow(SW_HIDE);
     }
@@ -216,8 +217,9 @@ bool CDlgCalendar::OnInitDialog()
     return true;
 }
 
-// Kills the timers and lets go of the note bitmap and the two owned windows. Closing and
-// destroying both run it; a second run finds nothing left to do.
+// Kills the timers and lets go of the note bitmap and the two owned windows. Destroying the
+// window and the destructor run it, both after the main window's run has returned, when no
+// handler of the owned windows can be on the stack; a second run finds nothing left to do.
 void CDlgCalendar::ReleaseChildren()
 {
     if (IsWindow()) {
@@ -226,22 +228,29 @@ void CDlgCalendar::ReleaseChildren()
         m_noteIcon.SetBitmap(nullptr);
     }
     m_noteBitmap.DeleteObject();
-    if (m_inputDlg) {
+    if (m_inputDlg)
         m_inputDlg->DestroyWindow();
-        delete m_inputDlg;
-        m_inputDlg = nullptr;
-    }
-    if (m_statusDlg) {
-        delete m_statusDlg;
-        m_statusDlg = nullptr;
-    }
+    m_inputDlg.reset();
+    m_statusDlg.reset();
 }
 
+// The program's end, whichever way it is asked for (the exit command, the close message, a
+// signal), also while a message box, a chooser or a menu runs: every modal run ends first, as
+// cancelled, and the windows go once the main window's run has returned.
 void CDlgCalendar::OnClose()
 {
-    ReleaseChildren();
+    if (IsWindow()) {
+        KillTimer(kClockTimer);
+        KillTimer(kCpuTimer);
+    }
+    EndModalRuns();
     Default();
     EndDialog(0);
+}
+
+bool CDlgCalendar::OtherModalRunOpen() const
+{
+    return OpenModalRuns() > (InModalRun() ? 1 : 0);
 }
 
 void CDlgCalendar::OnExit()

@@ -4,6 +4,7 @@
 // and the input and settings windows it owns. Its modal run is the program's one event loop.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,8 +75,6 @@ public:
     // CMainWindowLink
     void RefreshTodayInfo() override;
     CDayButton* FindDayCell(int year, int month, int day) override;
-    void SetPickerOpen(bool open) override { m_pickerOpen = open; }
-    bool IsPickerOpen() const override { return m_pickerOpen; }
     AppSettings& Settings() override { return m_settings; }
     void ApplyFromStatusDialog() override;
     void SaveSettingsWithPosition() override;
@@ -103,8 +102,8 @@ public:
     const std::vector<LayoutItem>& LayoutItems() const { return m_layoutItems; }
     const CToolTip& ToolTip() const { return m_toolTip; }
     const CTrayIcon& TrayIcon() const { return m_trayIcon; }
-    CDlgInput* InputDialog() const { return m_inputDlg; }
-    CDlgStatus* StatusDialog() const { return m_statusDlg; }
+    CDlgInput* InputDialog() const { return m_inputDlg.get(); }
+    CDlgStatus* StatusDialog() const { return m_statusDlg.get(); }
     const std::string& MarqueeText() const { return m_marqueeText; }
     bool HasTodayNote() const { return m_hasTodayNote; }
     BitmapHandle NoteBitmap() const { return m_noteBitmap.GetSafeHandle(); }
@@ -168,6 +167,8 @@ private:
     void ShowTrayMenu();
     void ShowFromTray();
     void ReleaseChildren();
+    // A message box, chooser, menu or dialog runs above the main window's own run.
+    bool OtherModalRunOpen() const;
     void OnDayClick(WParam dayRef);
     // Tells both pages which day is today and whether DISP/TODAYMARK marks it.
     void MarkToday(int year, int month, int day);
@@ -206,9 +207,8 @@ private:
     CMonthPage m_rightPage;
     int m_shownYear = 0;
     int m_shownMonth = 0;
-    CDlgInput* m_inputDlg = nullptr;    // owned
-    CDlgStatus* m_statusDlg = nullptr;  // owned
-    bool m_pickerOpen = false;
+    std::unique_ptr<CDlgInput> m_inputDlg;
+    std::unique_ptr<CDlgStatus> m_statusDlg;
     int m_todayYear = -1;
     int m_todayMonth = -1;
     int m_todayDay = -1;

@@ -203,7 +203,7 @@ void CDlgCalendar::OnSysCommand(unsigned command, LParam /*lParam*/)
         }
         break;
     case kSysCmdExit:
-        if (m_noTrayMenu && !m_pickerOpen) {
+        if (m_noTrayMenu && !OtherModalRunOpen()) {
             OnClose();
             return;
         }
@@ -293,7 +293,9 @@ void CDlgCalendar::ShowTrayMenu()
     CPopupMenu menu;
     if (menu.LoadMenu(kTrayMenuId)) {
         menu.CheckMenuItem(kCmdFix, m_settings.m_fixed);
-        menu.EnableMenuItem(kCmdExit, !m_pickerOpen);
+        // Greyed while a message box, chooser or dialog runs: the program ends only from its
+        // main window's own run.
+        menu.EnableMenuItem(kCmdExit, !OtherModalRunOpen());
         menu.TrackPopupMenu(GetCursorPos(), this);
         menu.DestroyMenu();
     }

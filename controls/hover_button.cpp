@@ -11,20 +11,13 @@ const MessageEntry CHoverButton::kEntries[] = {
 };
 const MessageTable CHoverButton::kMessageTable = {&CHoverWnd::kMessageTable, kEntries, std::size(kEntries)};
 
-// Every redraw happens in two passes: first the parent's background under the button is
-// restored, then the button draws its state on top of it, so a state that draws little
-// (DrawNormal draws nothing) wipes out what the previous state drew.
-//
-// The platform paints a button as a non-opaque child: within the very paint pass that calls
-// DrawItem it has already repainted the parent's background under the button. Asking the
-// parent to repaint from here would start the same paint again and recurse, so the first pass
-// is the platform's, and m_parentRepainted records that it has happened for this drawing. Each
-// paint therefore gives exactly one complete drawing.
+// Every drawing has the parent's background under the button first, then the button's state on
+// top, so a state that draws little (DrawNormal draws nothing) wipes out what the previous state
+// drew: the platform paints a button as a non-opaque child and has repainted the parent's
+// background under it within the paint pass that calls DrawItem.
 void CHoverButton::DrawItem(CDrawContext& dc, const Rect& item, unsigned state)
 {
-    m_parentRepainted = true;  // first pass: done by the platform before this call
     DrawButton(dc, item, state);
-    m_parentRepainted = false;  // the next drawing needs a fresh background again
 }
 
 void CHoverButton::MouseEntered() { Invalidate(true); }

@@ -29,6 +29,4 @@ protected:
     // The window text centred in r (integer halves, so a caption wider than r starts left of
     // it), transparent background, "&" marking the access key, embossed when not enabled.
     void DrawCenteredText(CDrawContext& dc, const Rect& r, bool enabled, Color color);
-
-    bool m_parentRepainted = false;
 };

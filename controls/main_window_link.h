@@ -13,34 +13,10 @@ public:
     virtual void RefreshTodayInfo() = 0;
     // The day cell of that date in the pages shown now, or null when that day is not shown.
     virtual CDayButton* FindDayCell(int year, int month, int day) = 0;
-    // Set while a chooser of the input or settings window runs (the tray menu greys its exit).
-    virtual void SetPickerOpen(bool open) = 0;
-    virtual bool IsPickerOpen() const = 0;
     // The main window's live settings record.
     virtual AppSettings& Settings() = 0;
     // "適用": copy the settings window's record into the main window's and apply it.
     virtual void ApplyFromStatusDialog() = 0;
     // "設定を保存": store the main window's position into DISP/X, DISP/Y and save its record.
     virtual void SaveSettingsWithPosition() = 0;
-};
-
-// Sets the main window's picker flag for as long as a chooser runs, so that the program cannot
-// be ended from the tray menu underneath it. A window without a main window passes null.
-class PickerOpenScope {
-public:
-    explicit PickerOpenScope(CMainWindowLink* link) : m_link(link)
-    {
-        if (m_link)
-            m_link->SetPickerOpen(true);
-    }
-    ~PickerOpenScope()
-    {
-        if (m_link)
-            m_link->SetPickerOpen(false);
-    }
-    PickerOpenScope(const PickerOpenScope&) = delete;
-    PickerOpenScope& operator=(const PickerOpenScope&) = delete;
-
-private:
-    CMainWindowLink* m_link;
 };

@@ -3,11 +3,17 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QSocketNotifier>
 #include <QTranslator>
 
+#include <csignal>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "platform/dialog.h"
 #include "platform/file_name_text.h"
@@ -53,7 +59,50 @@ bool OnWaylandSession()
     return (display && *display) || (type && std::strcmp(type, "wayland") == 0);
 }
 
+// SIGTERM, SIGINT and SIGHUP write their number into a pipe; the event loop reads it and ends
+// the program the way its own exit does. A signal handler may do no more than that write.
+int g_signalPipe[2] = {-1, -1};
+
+void OnTerminationSignal(int signal)
+{
+    const int saved = errno;
+    const char byte = static_cast<char>(signal);
+    [[maybe_unused]] const ssize_t written = write(g_signalPipe[1], &byte, 1);
+    errno = saved;
+}
+
+void EndOnSignal()
+{
+    char bytes[16];
+    while (read(g_signalPipe[0], bytes, sizeof bytes) > 0) {
+    }
+    CApplication* app = CApplication::Instance();
+    CWindow* main = app ? app->MainWindow() : nullptr;
+    if (main && main->IsWindow())
+        main->SendMessage(WM_CLOSE);
+    else
+        EndModalRuns();
+}
+
 }  // namespace
+
+void InstallTerminationSignals()
+{
+    if (g_signalPipe[0] >= 0 || !QCoreApplication::instance())
+        return;
+    if (pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        g_signalPipe[0] = g_signalPipe[1] = -1;
+        return;
+    }
+    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] { EndOnSignal(); });
+    struct sigaction action {};
+    action.sa_handler = OnTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(signal, &action, nullptr);
+}
 
 bool IsToolkitApplication() { return dynamic_cast<ToolkitApplication*>(QCoreApplication::instance()) != nullptr; }
 
@@ -80,8 +129,11 @@ int CApplication::Run(int argc, char** argv)
     RegisterFontSubstitutions();
     ToolkitApplication app(argc, argv);
     PrepareApplication(app);
+    InstallTerminationSignals();
     // The main window's modal run inside InitInstance is the program's one event loop.
     InitInstance();
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        std::signal(signal, SIG_DFL);  // the program is ending anyway; nothing reads the pipe any more
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return ExitCode();
 }

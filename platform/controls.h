@@ -3,6 +3,7 @@
 // (push, check box, owner-drawn), the multi-line edit, the trackbar and the tooltip control.
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -61,8 +62,6 @@ public:
     int GetRangeMax() const;
     void SetPageSize(int size);
     void SetLineSize(int size);
-    int GetPageSize() const;
-    int GetLineSize() const;
 
     static const MessageEntry kEntries[];
     static const MessageTable kMessageTable;
@@ -79,6 +78,8 @@ public:
 
     CToolTip();
     ~CToolTip();
+    CToolTip(const CToolTip&) = delete;
+    CToolTip& operator=(const CToolTip&) = delete;
     bool Create(CWindow* parent, std::uint32_t style);  // TTS_BALLOON ...
     void DestroyWindow();                                 // removes every tool
     bool IsWindow() const;
@@ -90,5 +91,5 @@ public:
 
 private:
     struct Impl;
-    Impl* m_impl;
+    std::unique_ptr<Impl> m_impl;
 };

@@ -238,14 +238,3 @@ void CTrackbar::SetLineSize(int size)
         slider->setSingleStep(size);
 }
 
-int CTrackbar::GetPageSize() const
-{
-    TrackbarWidget* slider = TrackbarOf(this);
-    return slider ? slider->pageStep() : 0;
-}
-
-int CTrackbar::GetLineSize() const
-{
-    TrackbarWidget* slider = TrackbarOf(this);
-    return slider ? slider->singleStep() : 0;
-}

@@ -32,12 +32,11 @@ struct CToolTip::Impl {
     }
 };
 
-CToolTip::CToolTip() : m_impl(new Impl) {}
+CToolTip::CToolTip() : m_impl(std::make_unique<Impl>()) {}
 
 CToolTip::~CToolTip()
 {
     DestroyWindow();
-    delete m_impl;
 }
 
 bool CToolTip::Create(CWindow* parent, std::uint32_t /*style*/)

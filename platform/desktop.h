@@ -35,9 +35,12 @@ Point PositionInside(std::int64_t left, std::int64_t top, Size size, const Rect&
 Rect LogicalFromDevicePixels(const Rect& device, Point origin, double factor);
 
 // Single instance: one lock per user and name, released by the system when the process ends,
-// kept where only that user can write.
+// kept where only that user can write: the user's private runtime directory when it exists,
+// else a directory under the user's home, whatever the environment says. TESSALY_INSTANCE_DIR
+// names another directory for copies that must run side by side (tests). On Failed, *why (when
+// given) says what stood in the way.
 enum class InstanceLock { Acquired, AlreadyRunning, Failed };
-InstanceLock AcquireInstanceLock(const char* name);
+InstanceLock AcquireInstanceLock(const char* name, std::string* why = nullptr);
 
 // The notification-area icon, as the notify-icon record describes it.
 struct NotifyIconData {

@@ -4,6 +4,8 @@
 // windows owned by another window, data exchange that binds control numbers to member objects,
 // Enter and Esc as commands 1 and 2, and the command-state updates of its controls.
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/window.h"
@@ -58,7 +60,7 @@ private:
     CWindow* m_parentAtConstruction;
     bool m_inModal = false;
     int m_modalResult = 0;
-    std::vector<CWindow*> m_defaultControls;  // objects of template controls nobody bound
+    std::vector<std::unique_ptr<CWindow>> m_defaultControls;  // objects of template controls nobody bound
 };
 
 // The application: creates the toolkit's application object, registers the font substitutions
@@ -67,9 +69,13 @@ class CApplication {
 public:
     CApplication();
     virtual ~CApplication();
+    CApplication(const CApplication&) = delete;
+    CApplication& operator=(const CApplication&) = delete;
     int Run(int argc, char** argv);  // returns the process exit code
     virtual bool InitInstance() = 0;
-    virtual int ExitCode() const { return 0; }
+    // The process exit code: 0 unless SetExitCode said otherwise.
+    virtual int ExitCode() const { return m_exitCode; }
+    void SetExitCode(int code) { m_exitCode = code; }
     static CApplication* Instance();
     // The program's file name without its extension, as code page 932 text: the title of
     // message boxes and the tip of the notification-area icon.
@@ -79,7 +85,22 @@ public:
 
 private:
     CWindow* m_mainWindow = nullptr;
+    int m_exitCode = 0;
 };
+
+// Modal runs of every kind (dialog runs, message boxes, choosers, menus) that are open now,
+// the main window's own run included.
+int OpenModalRuns();
+// The program's end: ends every open modal run, innermost first, each as a cancel would (a
+// dialog with IDCANCEL, a message box with its escape answer, a chooser and a menu with no
+// choice). Until the last of them has returned, a run that starts ends at once the same way.
+// A window is destroyed only after the run it was made in has returned, so no window goes while
+// one of its handlers or a run it started is still on the stack.
+void EndModalRuns();
+
+// Ends the program as its own exit does when SIGTERM, SIGINT or SIGHUP arrives: the main window
+// gets WM_CLOSE from the event loop (without one, every modal run ends). Installed by Run.
+void InstallTerminationSignals();
 
 // Creates the toolkit application object if none exists yet (tests call it before they create
 // windows); registers the face-name substitutions for the fonts of the templates.

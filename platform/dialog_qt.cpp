@@ -16,6 +16,7 @@
 #include "platform/dialog.h"
 #include "platform/font_qt.h"
 #include "platform/gdi.h"
+#include "platform/modal_run_internal.h"
 #include "platform/modal_test_internal.h"
 #include "platform/resources.h"
 #include "platform/window_internal_qt.h"
@@ -73,13 +74,13 @@ WindowKind KindOf(ControlClass cls)
     return WindowKind::Static;
 }
 
-CWindow* NewDefaultObject(WindowKind kind)
+std::unique_ptr<CWindow> NewDefaultObject(WindowKind kind)
 {
     switch (kind) {
-    case WindowKind::Button: return new CButton;
-    case WindowKind::Edit: return new CEdit;
-    case WindowKind::Trackbar: return new CTrackbar;
-    default: return new CStatic;
+    case WindowKind::Button: return std::make_unique<CButton>();
+    case WindowKind::Edit: return std::make_unique<CEdit>();
+    case WindowKind::Trackbar: return std::make_unique<CTrackbar>();
+    default: return std::make_unique<CStatic>();
     }
 }
 
@@ -96,8 +97,6 @@ CDialog::CDialog(int templateId, CWindow* parent) : m_templateId(templateId), m_
 CDialog::~CDialog()
 {
     DestroyWindow();
-    for (CWindow* control : m_defaultControls)
-        delete control;
 }
 
 Size CDialog::DialogBaseUnits(const char* faceUtf8, int pointSize)
@@ -119,8 +118,6 @@ bool CDialog::CreateFromTemplate(CWindow* owner)
     const DialogTemplate* t = FindDialogTemplate(m_templateId);
     if (!t || IsWindow())
         return false;
-    for (CWindow* control : m_defaultControls)
-        delete control;
     m_defaultControls.clear();
 
     const LOGFONTA lf = TemplateLogFont(t->fontFace, t->pointSize);
@@ -151,11 +148,12 @@ bool CDialog::CreateFromTemplate(CWindow* owner)
         const ControlTemplate& c = t->controls[i];
         const Rect r = MapWithUnits({c.x, c.y, c.x + c.cx, c.y + c.cy}, base);
         const WindowKind kind = KindOf(c.cls);
-        CWindow* object = NewDefaultObject(kind);
+        std::unique_ptr<CWindow> owned = NewDefaultObject(kind);
+        CWindow* object = owned.get();
         CWindow::Impl* control = CreateChildImpl(kind, impl, c.id, c.style | WS_CHILD, c.exStyle,
                                                  QRect(r.left, r.top, r.Width(), r.Height()), Cp932OfUtf8(c.text));
         object->AttachImpl(control);
-        m_defaultControls.push_back(object);
+        m_defaultControls.push_back(std::move(owned));
         if (kind == WindowKind::Static && c.imageId != 0) {
             const std::uint32_t type = c.style & SS_TYPEMASK;
             if (type == SS_BITMAP) {
@@ -224,6 +222,12 @@ int CDialog::DoModal()
         reenableOwner = true;
     }
 
+    ModalRunScope run([this] { EndDialog(IDCANCEL); });
+    if (run.Refused()) {
+        // The program is ending: the run ends before it starts, as cancelled.
+        m_modalResult = IDCANCEL;
+        m_inModal = false;
+    }
     if (m_inModal && IsWindow()) {
         ShowWindow(SW_SHOWNORMAL);
         QEventLoop loop;
@@ -280,11 +284,10 @@ bool CDialog::BindControl(int id, CWindow& member)
         if (previous == &member)
             return true;
         member.AttachImpl(child);
-        auto it = std::find(m_defaultControls.begin(), m_defaultControls.end(), previous);
-        if (it != m_defaultControls.end()) {
+        auto it = std::find_if(m_defaultControls.begin(), m_defaultControls.end(),
+                               [previous](const std::unique_ptr<CWindow>& object) { return object.get() == previous; });
+        if (it != m_defaultControls.end())
             m_defaultControls.erase(it);
-            delete previous;
-        }
         return true;
     }
     return false;

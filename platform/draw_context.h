@@ -27,11 +27,8 @@ public:
     void Polygon(const Point* points, int count, Color penColor, Color brushColor);
 
     Color SetTextColor(Color color);  // returns the previous one
-    Color GetTextColor() const;
     int SetBkMode(int mode);          // TRANSPARENT or OPAQUE; returns the previous one
-    int GetBkMode() const;
     FontHandle SelectFont(FontHandle font);  // returns the previous one; null selects the default
-    FontHandle GetFont() const;
 
     Size GetTextExtent(std::string_view textCp932) const;
     void TextOut(int x, int y, std::string_view textCp932);
@@ -41,10 +38,10 @@ public:
     void DrawBitmap(int x, int y, BitmapHandle bitmap);
     void DrawIcon(int x, int y, IconHandle icon);
 
-    Impl* GetImpl() const { return m_impl; }
+    Impl* GetImpl() const { return m_impl.get(); }
 
 private:
-    Impl* m_impl;
+    std::unique_ptr<Impl> m_impl;
 };
 
 // A drawing context that paints a window's client area (inside a WM_PAINT handler).

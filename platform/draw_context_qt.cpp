@@ -131,10 +131,7 @@ void AppendLinePixels(Point a, Point b, std::vector<QPoint>& out)
 
 CDrawContext::CDrawContext(Impl* impl) : m_impl(impl ? impl : new Impl) {}
 
-CDrawContext::~CDrawContext()
-{
-    delete m_impl;
-}
+CDrawContext::~CDrawContext() = default;
 
 void CDrawContext::FillSolidRect(const Rect& r, Color color)
 {
@@ -191,11 +188,6 @@ Color CDrawContext::SetTextColor(Color color)
     return old;
 }
 
-Color CDrawContext::GetTextColor() const
-{
-    return m_impl->textColor;
-}
-
 int CDrawContext::SetBkMode(int mode)
 {
     const int old = m_impl->bkMode;
@@ -204,21 +196,11 @@ int CDrawContext::SetBkMode(int mode)
     return old;
 }
 
-int CDrawContext::GetBkMode() const
-{
-    return m_impl->bkMode;
-}
-
 FontHandle CDrawContext::SelectFont(FontHandle font)
 {
     const FontHandle old = m_impl->font;
     m_impl->font = font;
     return old;
-}
-
-FontHandle CDrawContext::GetFont() const
-{
-    return m_impl->font;
 }
 
 Size CDrawContext::GetTextExtent(std::string_view textCp932) const
@@ -289,17 +271,6 @@ QPainter* PainterOf(const CDrawContext& dc)
     return dc.GetImpl()->painter;
 }
 
-Color GetBkColorOf(const CDrawContext& dc)
-{
-    return dc.GetImpl()->bkColor;
-}
-
-Color SetBkColorOf(CDrawContext& dc, Color color)
-{
-    const Color old = dc.GetImpl()->bkColor;
-    dc.GetImpl()->bkColor = color & 0xFFFFFF;
-    return old;
-}
 
 // --- Paint context -------------------------------------------------------------------------
 

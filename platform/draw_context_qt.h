@@ -23,10 +23,6 @@ public:
 // The painter behind any drawing context (null when it has none).
 QPainter* PainterOf(const CDrawContext& dc);
 
-// The background colour used by OPAQUE text (white unless changed).
-Color GetBkColorOf(const CDrawContext& dc);
-Color SetBkColorOf(CDrawContext& dc, Color color);  // returns the previous one
-
 // Code page 932 text as Qt text. Bytes that do not form a character become U+FFFD, so broken
 // text still shows what it can instead of nothing.
 QString QStringFromCp932(std::string_view cp932);

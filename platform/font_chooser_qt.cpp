@@ -24,6 +24,7 @@
 #include "platform/font_chooser.h"
 #include "platform/font_qt.h"
 #include "platform/gdi_qt.h"
+#include "platform/modal_run_internal.h"
 #include "platform/modal_test_internal.h"
 #include "platform/std_dialogs.h"
 #include "platform/std_dialogs_qt.h"
@@ -224,6 +225,9 @@ bool ChooseFont(CWindow* owner, LOGFONTA& logFont, Color& color, unsigned flags)
             dialog.done(answeredOk ? QDialog::Accepted : QDialog::Rejected);
         });
     }
+    ModalRunScope run([&dialog] { dialog.reject(); });
+    if (run.Refused())
+        return false;
     const int result = dialog.exec();
     if (answeredRun) {
         if (answeredOk) {

@@ -1,17 +1,28 @@
 #pragma once
 // Inside platform/ (and its tests): the single-instance lock with its places spelled out.
-// AcquireInstanceLock(name) is AcquireInstanceLockIn($XDG_RUNTIME_DIR, "/tmp", name).
+// AcquireInstanceLock(name) is AcquireInstanceLockIn(InstanceLockPlacesOfUser(), name).
 
 #include <string>
 
 #include "platform/desktop.h"
 
-// Takes an exclusive lock on "<name>.lock" in runtimeDir when that is a directory of ours with
-// mode 0700 (an empty runtimeDir is never used), otherwise in "<fallbackBase>/<name>-<uid>",
-// created with mode 0700 and accepted only when it is a real directory (not a symlink) owned by
-// us with exactly that mode. The lock lasts until the process ends. Characters of name other
-// than letters, digits, '.', '_' and '-' become '_'.
-InstanceLock AcquireInstanceLockIn(const std::string& runtimeDir, const std::string& fallbackBase, const char* name);
+// Where the lock may go, from the user alone: nothing here follows XDG_RUNTIME_DIR or HOME,
+// so every copy the user starts finds the same lock whatever its environment says.
+struct InstanceLockPlaces {
+    std::string chosen;   // TESSALY_INSTANCE_DIR: a directory named for copies run side by side
+    std::string runtime;  // the user's private runtime directory, /run/user/<uid>
+    std::string home;     // the user's home directory from the password database
+};
+InstanceLockPlaces InstanceLockPlacesOfUser();
 
-// The directory AcquireInstanceLockIn falls back to for name.
-std::string FallbackLockDirectory(const std::string& fallbackBase, const char* name);
+// The directory under home that holds the lock when there is no private runtime directory.
+std::string HomeLockDirectory(const std::string& home);
+
+// Takes an exclusive lock on "<name>.lock" in places.chosen when it is set (created with mode
+// 0700 when missing); otherwise in places.runtime when that is a directory of ours with mode
+// 0700; otherwise in HomeLockDirectory(places.home), created with mode 0700. A directory is
+// accepted only when it is a real directory (not a symlink) owned by us with exactly that mode,
+// and the lock file only when it is a regular file of ours. The lock lasts until the process
+// ends. Characters of name other than letters, digits, '.', '_' and '-' become '_'. On Failed,
+// *why (when given) says what stood in the way.
+InstanceLock AcquireInstanceLockIn(const InstanceLockPlaces& places, const char* name, std::string* why = nullptr);

@@ -21,8 +21,9 @@ namespace internal {
 // Counts a run of kind and takes the next queued answer (empty when there is none).
 Answer BeginRun(Kind kind);
 
-// Runs fn from a zero-time timer once widget is visible (it waits while it is not yet), inside
-// whatever loop is running then. Nothing runs when widget has gone by then.
+// Runs fn from a zero-time timer once widget is visible (it waits up to two seconds while it is
+// not yet, then runs fn anyway), inside whatever loop is running then. Nothing runs when widget
+// has gone by then.
 void RunWhenShown(QWidget* widget, std::function<void()> fn);
 
 }  // namespace internal

@@ -1,6 +1,6 @@
 // The queue of test answers for modal runs, and the counts of the runs seen. An answer runs
 // from a zero-time timer, which fires inside the nested loop of the run that took it; when the
-// run's window is not visible yet it waits in short steps until it is.
+// run's window is not visible yet it waits in short steps until it is, two seconds at most.
 
 #include <QPointer>
 #include <QTimer>
@@ -34,7 +34,7 @@ std::size_t IndexOf(Kind kind)
 }
 
 constexpr int kShowWaitStepMs = 5;
-constexpr int kShowWaitSteps = 400;  // two seconds: a window that never shows gets no answer
+constexpr int kShowWaitSteps = 400;  // two seconds: a window that never shows is answered then anyway
 
 void RunWhenShownStep(QPointer<QWidget> widget, std::function<void()> fn, int stepsLeft)
 {

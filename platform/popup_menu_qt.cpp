@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/dialog.h"
+#include "platform/modal_run_internal.h"
 #include "platform/modal_test_internal.h"
 #include "platform/popup_menu.h"
 #include "platform/resources.h"
@@ -125,8 +126,20 @@ int CPopupMenu::TrackPopupMenu(Point screen, CWindow* owner)
             menu.close();
         });
     }
-    QAction* chosen = menu.exec(QPoint(screen.x, screen.y));
+    QAction* chosen = nullptr;
+    bool ended = false;
+    {
+        ModalRunScope run([&menu, &ended] {
+            ended = true;
+            menu.close();
+        });
+        if (run.Refused())
+            return 0;
+        chosen = menu.exec(QPoint(screen.x, screen.y));
+    }
     int command = 0;
+    if (ended)
+        return 0;  // the program is ending: nothing is chosen
     if (answered)
         command = answeredCommand;
     else if (chosen && chosen->isEnabled())

@@ -15,6 +15,7 @@
 #include "platform/dialog.h"
 #include "platform/draw_context_qt.h"
 #include "platform/gdi_qt.h"
+#include "platform/modal_run_internal.h"
 #include "platform/modal_test_internal.h"
 #include "platform/std_dialogs.h"
 #include "platform/std_dialogs_qt.h"
@@ -108,6 +109,9 @@ int MessageBox(CWindow* owner, std::string_view textCp932, unsigned type)
             box.done(0);
         });
     }
+    ModalRunScope run([&box] { box.reject(); });
+    if (run.Refused())
+        return yesNo ? IDNO : IDOK;
     box.exec();
     if (answered)
         return answered;
@@ -156,6 +160,9 @@ bool RunColorChooser(QWidget* parent, Color& color)
             static_cast<QDialog&>(dialog).done(answeredOk ? QDialog::Accepted : QDialog::Rejected);
         });
     }
+    ModalRunScope run([&dialog] { dialog.reject(); });
+    if (run.Refused())
+        return false;
     const int result = dialog.exec();
     if (answeredRun) {
         if (answeredOk)

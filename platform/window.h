@@ -77,8 +77,6 @@ public:
     int GetDlgCtrlID() const;
     CWindow* GetParent() const;          // parent window, or the owner of a top-level window
     CWindow* GetDlgItem(int id) const;   // the child control with that number, or null
-    CWindow* GetTopLevel();              // the top-level window this window belongs to
-    static CWindow* FromNativeHandle(void* nativeWidget);  // platform internal use
 
     // --- Run-time creation of child controls -------------------------------------------
     // className: "BUTTON", "STATIC", "EDIT" or "msctls_trackbar32"; style: WS_* | BS_*/SS_*...
@@ -122,8 +120,6 @@ public:
     bool IsWindowEnabled() const;
     bool IsIconic() const;
     void Invalidate(bool erase = true);
-    void InvalidateRect(const Rect& client, bool erase = true);
-    void UpdateWindow();           // paints pending invalid areas now
     bool RedrawWindow();           // invalidate, erase and update now; true on success
     void SetFont(FontHandle font, bool redraw = true);
     FontHandle GetFont() const;

@@ -14,6 +14,7 @@
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/draw_context_qt.h"
+#include "platform/modal_run_internal.h"
 #include "platform/modal_test_internal.h"
 #include "platform/window_internal_qt.h"
 #include "platform/window_widgets_qt.h"
@@ -188,7 +189,6 @@ void PaintThroughMessages(CWindow::Impl* impl, WidgetHost* host, QWidget* widget
         painter.translate(inset, inset);
         painter.setClipRect(QRect(QPoint(0, 0), impl->ClientSize()));
     }
-    impl->dirty = QRegion();
     impl->painter = &painter;
     {
         CQtDrawContext dc(painter);
@@ -346,7 +346,15 @@ void RunSystemMenu(CWindow::Impl* topLevel, QPoint screen)
             else
                 menu.addAction(item.text)->setData(item.command);
         }
-        if (QAction* chosen = menu.exec(screen))
+        bool ended = false;
+        ModalRunScope run([&menu, &ended] {
+            ended = true;
+            menu.close();
+        });
+        if (run.Refused())
+            return;
+        QAction* chosen = menu.exec(screen);
+        if (chosen && !ended)
             command = chosen->data().toUInt();
     }
     if (command != 0)

@@ -1,6 +1,7 @@
 #pragma once
-// Inside platform/ only: the Qt widgets behind CWindow objects, for the drawing, desktop and menu
-// code of this layer. Nothing above platform/ includes this header.
+// The Qt widgets behind CWindow objects, for the drawing, desktop and menu code of this layer and
+// for the Qt-side parts of the tests (files named *_qt.cpp), which find, click and read widgets.
+// No program code above platform/ includes this header.
 
 #include "platform/window.h"
 

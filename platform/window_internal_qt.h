@@ -56,6 +56,10 @@ struct SystemMenuItem {
 };
 
 struct CWindow::Impl {
+    Impl() = default;
+    Impl(const Impl&) = delete;  // owns fonts, an icon and a bitmap, freed with it
+    Impl& operator=(const Impl&) = delete;
+
     WindowKind kind = WindowKind::Static;
     CWindow* window = nullptr;  // the object that is this window now (null while detached)
     QWidget* widget = nullptr;  // outermost widget
@@ -104,7 +108,6 @@ struct CWindow::Impl {
 
     // Painting and dispatch.
     QPainter* painter = nullptr;
-    QRegion dirty;  // invalidated and not painted yet
     std::vector<EventFrame*> frames;
     bool destroyed = false;  // WM_DESTROY sent; the widgets are going
     int busy = 0;            // dispatches on the stack that use this Impl

@@ -528,13 +528,6 @@ CWindow* CWindow::GetDlgItem(int id) const
     return nullptr;
 }
 
-CWindow* CWindow::GetTopLevel()
-{
-    CWindow::Impl* top = TopLevelImpl(m_impl);
-    return top && top->window ? top->window : this;
-}
-
-CWindow* CWindow::FromNativeHandle(void* nativeWidget) { return WindowOfWidget(static_cast<QWidget*>(nativeWidget)); }
 
 bool CWindow::CreateControl(const char* className, std::string_view textCp932, std::uint32_t style, const Rect& rect,
                             CWindow* parent, int id)
@@ -724,26 +717,7 @@ void CWindow::Invalidate(bool /*erase*/)
 {
     if (!m_impl)
         return;
-    m_impl->dirty = QRegion(m_impl->client->rect());
     m_impl->client->update();
-}
-
-void CWindow::InvalidateRect(const Rect& client, bool /*erase*/)
-{
-    if (!m_impl)
-        return;
-    const int inset = m_impl->ClientInset();
-    const QRect r(client.left + inset, client.top + inset, client.Width(), client.Height());
-    m_impl->dirty += r;
-    m_impl->client->update(r);
-}
-
-void CWindow::UpdateWindow()
-{
-    if (!m_impl || m_impl->dirty.isEmpty())
-        return;
-    const QRegion region = m_impl->dirty;
-    m_impl->client->repaint(region);
 }
 
 bool CWindow::RedrawWindow()

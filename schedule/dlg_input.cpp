@@ -133,7 +133,6 @@ void CDlgInput::OnDelete()
 
 void CDlgInput::OnPickIcon()
 {
-    PickerOpenScope scope(MainWindow());
     CDlgIconView picker;
     if (picker.DoModal() != IDOK)
         return;
@@ -150,7 +149,6 @@ void CDlgInput::OnPickIcon()
 
 void CDlgInput::OnPickColor()
 {
-    PickerOpenScope scope(MainWindow());
     Color color = m_schedule.color;
     if (!ChooseColor(this, color))
         return;

@@ -122,7 +122,7 @@ launch() {
   case "$name" in
     minimal) (cd "$work" && exec "$build/bench-bin/baseline_minimal") >> "$work/$name.log" 2>&1 & ;;
     gadget | transparent)
-      (cd "$work/$name" && XDG_RUNTIME_DIR="$work/$name.run" exec ./tessaly) >> "$work/$name.log" 2>&1 & ;;
+      (cd "$work/$name" && TESSALY_INSTANCE_DIR="$work/$name.run" exec ./tessaly) >> "$work/$name.log" 2>&1 & ;;
     conky) (cd "$work" && exec conky -c "$here/bench/conky_idle.conf") >> "$work/$name.log" 2>&1 & ;;
   esac
   pid[$name]=$!

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The one command that runs every test on a fresh Debian machine: installs what the build and
 # the tests need, builds the program and its tests, runs them all through CTest, then builds
-# and runs the suite again under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer,
-# and gives every fuzz target a short run.
+# and runs the suite again, end-to-end tests included, under AddressSanitizer,
+# UndefinedBehaviorSanitizer and LeakSanitizer, and gives every fuzz target a short run.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
@@ -24,9 +24,13 @@ if [ "${TESSALY_SKIP_SANITIZERS:-0}" != 1 ]; then
   asan=${build}-asan
   cmake -S . -B "$asan" -DCMAKE_BUILD_TYPE=Debug -DTESSALY_SANITIZE=ON -DTESSALY_BENCH=OFF > "$asan.configure.log" 2>&1 || { cat "$asan.configure.log"; exit 1; }
   cmake --build "$asan" -j "$jobs"
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    LSAN_OPTIONS=suppressions="$here/tests/lsan.supp" \
-    ctest --test-dir "$asan" --output-on-failure -j "$jobs" -LE e2e
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  export LSAN_OPTIONS=suppressions="$here/tests/lsan.supp"
+  ctest --test-dir "$asan" --output-on-failure -j "$jobs" -LE e2e
+  # The end-to-end tests again, on the sanitized program: the X11 code and the real desktop's
+  # paths run under the sanitizers too, and a report fails the test whose program made it.
+  ctest --test-dir "$asan" --output-on-failure -j "$e2e_jobs" -L e2e
+  unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
 fi
 
 # A short run of every fuzz target (clang, libFuzzer); scripts/fuzz.sh --long is the long run.

@@ -1,8 +1,8 @@
 # Sourced by scripts/run.sh and the end-to-end tests: a private virtual X display with a window
 # manager (openbox) and a notification-area host (trayer). Only what these functions start is
 # stopped again.
-#   xsession_start [WIDTHxHEIGHT]   sets DISPLAY, XDG_RUNTIME_DIR and XSESSION_DIR
-#   xsession_stop
+#   xsession_start [WIDTHxHEIGHT]   sets DISPLAY, XDG_RUNTIME_DIR, TESSALY_INSTANCE_DIR and XSESSION_DIR
+#   xsession_stop                   fails the test (exit 1) when a program left sanitizer reports
 #   xsession_wait_window PID SECONDS   waits until PID has mapped a window; prints its id
 #   xsession_screenshot FILE.png
 #   xsession_wait SECONDS COMMAND...   runs COMMAND every 50 ms until it succeeds; false on time-out
@@ -26,10 +26,19 @@ xsession_start() {
   done
   [ -n "$n" ] || { echo "the virtual X display did not start" >&2; cat "$XSESSION_DIR/xvfb.log" >&2; return 1; }
   export DISPLAY=":$n"
-  # A session of its own for the programs on this display: the single-instance lock lives in the
-  # runtime directory, so sessions that run side by side do not see each other's programs.
-  mkdir -m 700 "$XSESSION_DIR/runtime"
+  # Under a sanitizer build the reports of the programs on this display go to files of the
+  # session, and xsession_stop fails the test that made any.
+  if [ -n "${ASAN_OPTIONS:-}${UBSAN_OPTIONS:-}" ]; then
+    XSESSION_SANITIZER_BASE=${XSESSION_SANITIZER_BASE-"${ASAN_OPTIONS:-}|${UBSAN_OPTIONS:-}"}
+    export ASAN_OPTIONS="${XSESSION_SANITIZER_BASE%%|*}:log_path=$XSESSION_DIR/sanitizer"
+    export UBSAN_OPTIONS="${XSESSION_SANITIZER_BASE#*|}:log_path=$XSESSION_DIR/sanitizer"
+  fi
+  # A session of its own for the programs on this display: a runtime directory for the toolkit,
+  # and a single-instance lock of its own (the program's lock is one per user otherwise), so
+  # that sessions that run side by side do not see each other's programs.
+  mkdir -m 700 "$XSESSION_DIR/runtime" "$XSESSION_DIR/instance"
   export XDG_RUNTIME_DIR="$XSESSION_DIR/runtime"
+  export TESSALY_INSTANCE_DIR="$XSESSION_DIR/instance"
   # A small configuration of our own: an empty file is a syntax error that openbox reports in a
   # window of its own, and the user's configuration must not change what the tests see. Alt+F4
   # closes the active window by sending it the close message.
@@ -68,8 +77,18 @@ xsession_stop() {
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
-  [ -n "${XSESSION_DIR:-}" ] && rm -rf "$XSESSION_DIR"
+  local reports=()
+  if [ -n "${XSESSION_DIR:-}" ] && [ -d "$XSESSION_DIR" ]; then
+    # A log that only lists the suppressions used is no report.
+    local log
+    for log in "$XSESSION_DIR"/sanitizer.*; do
+      [ -f "$log" ] && grep -q 'ERROR: \|runtime error' "$log" && reports+=("$log")
+    done
+    [ ${#reports[@]} = 0 ] || { echo "sanitizer reports of the programs on this display:" >&2; cat "${reports[@]}" >&2; }
+    rm -rf "$XSESSION_DIR"
+  fi
   XSESSION_TRAY= XSESSION_WM= XSESSION_XVFB=
+  [ ${#reports[@]} = 0 ] || exit 1
 }
 
 xsession_wait_window() {
@@ -104,13 +123,14 @@ xsession_screenshot() {
 }
 
 xsession_wait() {
-  local seconds=$1 i
+  # The deadline is on the clock, so a slow COMMAND on a loaded machine does not stretch it.
+  local deadline=$(( $(date +%s%N) + $1 * 1000000000 ))
   shift
-  for i in $(seq 1 $((seconds * 20))); do
+  while :; do
     "$@" && return 0
+    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
     sleep 0.05
   done
-  return 1
 }
 
 xsession_geometry() {

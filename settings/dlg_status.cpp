@@ -84,7 +84,6 @@ void CDlgStatus::ShowFontSample(CFontLabel& sample, FontSpec& fontRecord)
 
 bool CDlgStatus::ChooseFontFor(FontSpec& fontRecord)
 {
-    PickerOpenScope scope(MainWindow());
     LOGFONTA chosen = fontRecord.m_logFont;
     Color color = fontRecord.m_color;
     if (!ChooseFont(this, chosen, color, kFontChooserFlags))
@@ -97,7 +96,6 @@ bool CDlgStatus::ChooseFontFor(FontSpec& fontRecord)
 
 bool CDlgStatus::ChooseColorFor(Color& color)
 {
-    PickerOpenScope scope(MainWindow());
     Color chosen = color;
     if (!ChooseColor(this, chosen))
         return false;

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/dialog.h"
 #include "calendar/dates.h"
 #include "controls/day_button.h"
 #include "platform/controls.h"
@@ -162,10 +163,15 @@ TEST_F(TrayTest, RightClickMenuShowsTheFixedCheckAndGreysExitWhileAChooserIsOpen
     w.SendMessage(UM_TRAYICON, CTrayIcon::kIconId, WM_RBUTTONUP);
     EXPECT_TRUE(w.Settings().m_fixed);
 
-    w.SetPickerOpen(true);
-    modal_test::AnswerNext(answer(CDlgCalendar::kCmdExit));  // greyed: chooses nothing
-    w.SendMessage(UM_TRAYICON, CTrayIcon::kIconId, WM_RBUTTONUP);
-    w.SetPickerOpen(false);
+    // While a chooser runs, the menu opened from the icon greys the exit.
+    modal_test::AnswerNext([&](modal_test::Request& r) {
+        modal_test::AnswerNext(answer(CDlgCalendar::kCmdExit));  // greyed: chooses nothing
+        w.SendMessage(UM_TRAYICON, CTrayIcon::kIconId, WM_RBUTTONUP);
+        *r.color = 0;
+        return 0;
+    });
+    Color color = 0;
+    ChooseColor(&w, color);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_FALSE(seen[0].fixChecked);
     EXPECT_TRUE(seen[0].exitEnabled);
@@ -198,7 +204,9 @@ TEST_F(TrayTest, WithoutNotificationAreaTheCrossKeepsTheWindowAndTheSystemMenuCa
     w.SendMessage(WM_SYSCOMMAND, CDlgCalendar::kSysCmdFix);
     EXPECT_FALSE(w.Settings().m_fixed);
     w.SendMessage(WM_SYSCOMMAND, CDlgCalendar::kSysCmdExit);
-    EXPECT_EQ(w.InputDialog(), nullptr);  // closed: the owned windows are gone
+    EXPECT_FALSE(w.IsWindowVisible());  // closed; the owned windows go with the window
+    w.DestroyWindow();
+    EXPECT_EQ(w.InputDialog(), nullptr);
 }
 
 TEST_F(TrayTest, TipIsTheProgramTitleCutWithoutSplittingACharacter)
@@ -323,15 +331,22 @@ TEST_F(SystemMenuTest, AboutItemRunsTheAboutBoxModallyAndOtherCommandsGoOn)
 
 using LifecycleTest = MainWindowTest;
 
-TEST_F(LifecycleTest, ClosingStopsTheTimersReleasesTheOwnedWindowsAndWritesNoSettings)
+// Closing ends the window's run and hides it; the owned windows and the note picture go when
+// the window is destroyed, after its run has returned, so that no handler of theirs can still
+// be running.
+TEST_F(LifecycleTest, ClosingHidesTheWindowAndDestroyingReleasesTheOwnedWindowsAndNothingIsWritten)
 {
     CDlgCalendar& w = Open();
     w.SendMessage(WM_TIMER, 1);
     w.SendMessage(WM_CLOSE);
+    EXPECT_FALSE(w.IsWindowVisible());
+    EXPECT_NE(w.InputDialog(), nullptr);
+    w.DestroyWindow();
     EXPECT_EQ(w.InputDialog(), nullptr);
+    EXPECT_EQ(w.StatusDialog(), nullptr);
     EXPECT_EQ(w.NoteBitmap(), nullptr);
     EXPECT_FALSE(std::filesystem::exists(Path("tessaly.ini")));
-    w.SendMessage(WM_DESTROY);  // after a close, destroying again is harmless
+    w.SendMessage(WM_DESTROY);  // destroying again is harmless
 }
 
 TEST_F(LifecycleTest, SavingStoresThePositionAndTheLiveRecord)

@@ -11,7 +11,7 @@ main_setup "$1" "$2"
 trap main_teardown EXIT
 main_prog_dir $'[DISP]\nX=40\nY=40\nBACKTRPRCY=1\n'
 mkdir -m 700 "$PROG_DIR/runtime"
-export XDG_RUNTIME_DIR=$PROG_DIR/runtime
+export TESSALY_INSTANCE_DIR=$PROG_DIR/runtime
 main_launch
 
 root=$(xwininfo -root | awk '/Window id:/ {print $4}')

@@ -7,9 +7,13 @@
 #   main_stop_program                     ends the program started last, if it still runs
 #   main_teardown                         everything above, then the display
 #   xsession_wait SECONDS COMMAND...          waits until COMMAND succeeds
+#   main_search ARGS...                   xdotool search that repeats on X errors and tells them
 #   main_visible_windows PID              ids of the visible windows of PID, one a line
 #   main_tray_icons PID                   how many icons of PID sit in the notification area
-#   main_tray_icons_are PID N, main_windows_are PID N, main_window_at WID X Y   conditions
+#   main_host_icons                       how many icons of any program sit there
+#   main_tray_icons_are PID N, main_host_icons_are N, main_windows_are PID N,
+#   main_window_at WID X Y                conditions for xsession_wait
+#   main_wait_end PID SECONDS             waits for PID to end; sets MAIN_STATUS
 #   main_answer_box PID                   presses Return in PID's message box
 #   main_tray_icon_centre PID             sets TX TY: the centre of PID's tray icon
 #   xsession_geometry WID                     sets GX GY GW GH
@@ -78,11 +82,31 @@ main_teardown() {
   xsession_stop
 }
 
+# xdotool search with its X errors told: a window that goes away while xdotool looks at it makes
+# xdotool stop with BadWindow and print a partial list. Such a search is repeated; when five in a
+# row fail, the error goes to standard error and the status is 2 (a condition built on it is then
+# false, and a wait on it goes on). An empty result is no error.
+main_search() {
+  local try out
+  for try in 1 2 3 4 5; do
+    out=$(xdotool search "$@" 2>"$XSESSION_DIR/search.err") || true
+    if ! grep -q 'X Error\|BadWindow\|BadMatch' "$XSESSION_DIR/search.err"; then
+      [ -n "$out" ] && printf '%s\n' "$out"
+      return 0
+    fi
+  done
+  echo "xdotool search $*: $(head -n 3 "$XSESSION_DIR/search.err" | tr '\n' ' ')" >&2
+  return 2
+}
+
 main_visible_windows() {
-  local id
-  for id in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+  local ids id host tree=
+  ids=$(main_search --onlyvisible --pid "$1") || return 2
+  host=$(main_tray_host)
+  [ -n "$host" ] && tree=$(xwininfo -tree -id "$host" 2>/dev/null)
+  for id in $ids; do
     # Tray icons are windows of the program too; they live inside the tray host.
-    main_is_tray_window "$id" || echo "$id"
+    grep -q "$(printf '0x%x ' "$id")" <<<"$tree" || echo "$id"
   done
 }
 
@@ -99,8 +123,9 @@ main_is_tray_window() {
 }
 
 main_tray_icons() {
-  local n=0 id
-  for id in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+  local n=0 id ids
+  ids=$(main_search --onlyvisible --pid "$1") || return 2
+  for id in $ids; do
     main_is_tray_window "$id" && n=$((n + 1))
   done
   echo "$n"
@@ -108,12 +133,38 @@ main_tray_icons() {
 
 # True when PID has exactly N icons in the notification area (for xsession_wait).
 main_tray_icons_are() {
-  [ "$(main_tray_icons "$1")" = "$2" ]
+  local n
+  n=$(main_tray_icons "$1") && [ "$n" = "$2" ]
+}
+
+# How many icons, of any program, the notification area holds: the windows docked in the tray
+# host's slots. Unlike main_tray_icons it does not need the program to be alive.
+main_host_icons() {
+  local host
+  host=$(main_tray_host)
+  [ -n "$host" ] || { echo 0; return 0; }
+  xwininfo -tree -id "$host" 2>/dev/null | grep -c '^        0x' || true
+}
+
+# True when the notification area holds exactly N icons (for xsession_wait).
+main_host_icons_are() {
+  [ "$(main_host_icons)" = "$1" ]
 }
 
 # True when PID shows exactly N windows outside the notification area (for xsession_wait).
 main_windows_are() {
-  [ "$(main_visible_windows "$1" | wc -l)" = "$2" ]
+  local ids
+  ids=$(main_visible_windows "$1") || return 1
+  [ "$(grep -c . <<<"$ids")" = "$2" ]
+}
+
+# Waits up to SECONDS for PID to end and sets MAIN_STATUS to its exit status (a signal that
+# ended it counts as 128 + its number). False when it still runs.
+main_wait_end() {
+  local pid=$1 seconds=$2
+  xsession_wait "$seconds" main_process_gone "$pid" || return 1
+  MAIN_STATUS=0
+  wait "$pid" 2>/dev/null || MAIN_STATUS=$?
 }
 
 # True when window WID has its top-left corner at (X, Y) (for xsession_wait).
@@ -124,15 +175,16 @@ main_window_at() {
 # Presses Return in the first visible window of PID (a message box); false when it has none.
 main_answer_box() {
   local id
-  id=$(main_visible_windows "$1" | head -n 1)
+  id=$(main_visible_windows "$1" | head -n 1) || return 1
   [ -n "$id" ] || return 1
   xdotool windowactivate --sync "$id" 2>/dev/null || true
   xdotool key --clearmodifiers Return 2>/dev/null || true
 }
 
 main_tray_icon_centre() {
-  local id
-  for id in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+  local id ids
+  ids=$(main_search --onlyvisible --pid "$1") || return 1
+  for id in $ids; do
     if main_is_tray_window "$id"; then
       xsession_geometry "$id"
       TX=$((GX + GW / 2)) TY=$((GY + GH / 2))

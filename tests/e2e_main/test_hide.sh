@@ -15,9 +15,14 @@ xsession_wait 10 main_window_at "$MAIN_WID" 300 200 || { echo "the window did no
 main_du_point 78 63
 xdotool mousemove "$PX" "$PY" click 1
 xsession_wait 10 main_windows_are "$PROG_PID" 0 || { echo "the window did not hide" >&2; exit 1; }
-sleep 1
-main_process_gone "$PROG_PID" && { echo "the program ended instead of hiding" >&2; exit 1; }
-[ "$(main_tray_icons "$PROG_PID")" = 1 ] || { echo "the tray icon went with the window" >&2; exit 1; }
+# Hidden, and the program keeps running with its icon: the icon is still there a second later.
+hidden_at=$(date +%s%N)
+still_there() {
+  ! main_process_gone "$PROG_PID" && main_tray_icons_are "$PROG_PID" 1 &&
+    [ $(( $(date +%s%N) - hidden_at )) -ge 1000000000 ]
+}
+xsession_wait 15 still_there ||
+  { echo "after hiding: program running $(main_process_gone "$PROG_PID" && echo no || echo yes), tray icons $(main_tray_icons "$PROG_PID")" >&2; exit 1; }
 xsession_screenshot "$ARTIFACTS/hidden.png"
 
 main_tray_icon_centre "$PROG_PID"

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# A second start shows "already running" once and ends; the first copy keeps exactly one main
-# window and one tray icon.
+# A second start shows "already running" once and ends with status 0; the first copy keeps
+# exactly one main window and one tray icon. A lock that cannot be taken for another reason (its
+# place is a directory, or a directory of the wrong kind) is told on standard error, with status 1
+# and no window.
 # Arguments: the tessaly binary, the artifacts directory.
 set -euo pipefail
 source "$(dirname "$0")/main_lib.sh"
@@ -16,11 +18,26 @@ main_start_copy
 second=$PID
 xsession_wait_window "$second" 30 > /dev/null || { echo "the second copy showed no message" >&2; exit 1; }
 xsession_screenshot "$ARTIFACTS/second-instance-message.png"
-[ "$(main_visible_windows "$second" | wc -l)" = 1 ] || { echo "the second copy shows more than its message" >&2; exit 1; }
-[ "$(main_tray_icons "$second")" = 0 ] || { echo "the second copy added a tray icon" >&2; exit 1; }
+xsession_wait 10 main_windows_are "$second" 1 || { echo "the second copy shows more than its message" >&2; exit 1; }
+xsession_wait 10 main_tray_icons_are "$second" 0 || { echo "the second copy added a tray icon" >&2; exit 1; }
 main_answer_box "$second"
-xsession_wait 15 main_process_gone "$second" || { echo "the second copy did not end after its message" >&2; exit 1; }
+main_wait_end "$second" 15 || { echo "the second copy did not end after its message" >&2; exit 1; }
+[ "$MAIN_STATUS" = 0 ] || { echo "the second copy ended with status $MAIN_STATUS" >&2; exit 1; }
 
-[ "$(main_visible_windows "$first" | wc -l)" = 1 ] || { echo "the first copy lost or gained windows" >&2; exit 1; }
-[ "$(main_tray_icons "$first")" = 1 ] || { echo "the first copy does not show exactly one tray icon" >&2; exit 1; }
-echo "second start refused once; one window and one tray icon remain"
+xsession_wait 10 main_windows_are "$first" 1 || { echo "the first copy lost or gained windows" >&2; exit 1; }
+xsession_wait 10 main_tray_icons_are "$first" 1 || { echo "the first copy does not show exactly one tray icon" >&2; exit 1; }
+
+# Places where no lock can be had: each start ends at once, says why and shows nothing.
+places=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-lock-e2e.XXXXXX")
+MAIN_DIRS+=("$places")
+mkdir -m 700 "$places/lock-is-a-directory" "$places/lock-is-a-directory/MurvoTessaly_App_Mutex.lock"
+mkdir -m 755 "$places/open-to-others"
+for place in lock-is-a-directory open-to-others; do
+  main_prog_dir
+  TESSALY_INSTANCE_DIR="$places/$place" main_start_copy
+  main_wait_end "$PID" 30 || { echo "$place: the program still runs" >&2; exit 1; }
+  [ "$MAIN_STATUS" = 1 ] || { echo "$place: the program ended with status $MAIN_STATUS" >&2; exit 1; }
+  grep -q "single-instance lock.*$places/$place" "$PROG_DIR/stdout.log" ||
+    { echo "$place: the program did not say why: $(cat "$PROG_DIR/stdout.log")" >&2; exit 1; }
+done
+echo "second start refused once; one window and one tray icon remain; a lock that cannot be had is told"

@@ -27,7 +27,7 @@ cp "$(dirname "$bin")/holiday.csv" "$prog/holiday.csv" 2>/dev/null || cp "$here/
 printf '[DISP]\nX=40\nY=40\nFOREGROUND=1\nBACKTRPRCY=1\n' > "$prog/tessaly.ini"
 # The single-instance lock lives in a session directory of this test's own.
 mkdir -m 700 "$prog/runtime"
-export XDG_RUNTIME_DIR=$prog/runtime
+export TESSALY_INSTANCE_DIR=$prog/runtime
 
 XSESSION_NO_TRAY=1 xsession_start 1024x768
 (cd "$prog" && exec ./tessaly) > "$prog/first.log" 2>&1 &

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/dialog.h"
 #include "calendar/dates.h"
 #include "notes_fixture.h"
 #include "platform/std_dialogs.h"
@@ -34,7 +35,7 @@ protected:
     {
         modal_test::AnswerNext([this, color, ok](modal_test::Request& r) {
             EXPECT_EQ(r.kind, modal_test::Kind::ColorChooser);
-            EXPECT_TRUE(m_main->IsPickerOpen());
+            EXPECT_EQ(OpenModalRuns(), 1);
             if (r.color) {
                 m_preselected = *r.color;
                 if (ok)
@@ -48,7 +49,7 @@ protected:
     {
         modal_test::AnswerNext([this, column, row](modal_test::Request& r) {
             EXPECT_EQ(r.kind, modal_test::Kind::Dialog);
-            EXPECT_TRUE(m_main->IsPickerOpen());
+            EXPECT_EQ(OpenModalRuns(), 1);
             if (column < 0)
                 PressKey(r.dialog, Key::Escape);
             else
@@ -148,7 +149,8 @@ TEST_F(InputWindowTest, RegisteringWritesTheTextColourAndIconShown)
     EXPECT_EQ(m_preselected, kWhite) << "the chooser starts from the note's colour";
     EXPECT_EQ(SwatchColor(), 0x0000FFu);
     EXPECT_EQ(ShownIconId(), 134);
-    EXPECT_EQ(m_main->pickerFlagChanges, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(modal_test::RunsSeen(modal_test::Kind::ColorChooser) + modal_test::RunsSeen(modal_test::Kind::Dialog), 2);
+    EXPECT_EQ(OpenModalRuns(), 0);
 
     Register();
     const std::string expected = "a" + kComma + "b\r\nc,255,1,134";
@@ -300,7 +302,7 @@ TEST_F(InputWindowTest, CancelledChoosersChangeNothing)
 
     EXPECT_EQ(SwatchColor(), 0x00FF00u);
     EXPECT_EQ(ShownIconId(), 140);
-    EXPECT_FALSE(m_main->IsPickerOpen());
+    EXPECT_EQ(OpenModalRuns(), 0);
     Register();
     EXPECT_EQ(DayBytes(2006, 2, 18), "keep,65280,1,140");
 }

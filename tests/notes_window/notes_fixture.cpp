@@ -112,12 +112,6 @@ CDayButton* FakeMainWindow::FindDayCell(int year, int month, int day)
     return nullptr;
 }
 
-void FakeMainWindow::SetPickerOpen(bool open)
-{
-    m_pickerOpen = open;
-    pickerFlagChanges.push_back(open);
-}
-
 // ---- NotesWindowTest ------------------------------------------------------------------------
 
 void NotesWindowTest::SetUp()

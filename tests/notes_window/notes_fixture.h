@@ -45,21 +45,17 @@ public:
 
     void RefreshTodayInfo() override;
     CDayButton* FindDayCell(int year, int month, int day) override;
-    void SetPickerOpen(bool open) override;
-    bool IsPickerOpen() const override { return m_pickerOpen; }
     AppSettings& Settings() override { return m_settings; }
     void ApplyFromStatusDialog() override {}
     void SaveSettingsWithPosition() override {}
 
     int refreshCount = 0;
     bool todayHasNote = false;  // what the today line showed at the last refresh
-    std::vector<bool> pickerFlagChanges;
 
 private:
     void AddCell(int year, int month, int day, const Rect& r);
 
     std::vector<std::unique_ptr<CDayButton>> m_cells;
-    bool m_pickerOpen = false;
     AppSettings m_settings;
 };
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/dialog.h"
 #include "app/dlg_calendar.h"
 #include "calendar/dates.h"
 #include "notes_fixture.h"
@@ -150,12 +151,12 @@ TEST_F(WithMainWindowTest, TheTodayLineFollowsRegisteringAndDeletingAtOnce)
     EXPECT_FALSE(m_main->HasTodayNote());
 
     modal_test::AnswerNext([this](modal_test::Request& r) {
-        EXPECT_TRUE(m_main->IsPickerOpen()) << "the tray menu must not end the program meanwhile";
+        EXPECT_EQ(OpenModalRuns(), 1) << "the tray menu must not end the program meanwhile";
         *r.color = 0x00FF00;
         return 1;
     });
     InputCommand(CDlgInput::kIdColor, STN_CLICKED);
-    EXPECT_FALSE(m_main->IsPickerOpen());
+    EXPECT_EQ(OpenModalRuns(), 0);
     m_input->GetDlgItem(CDlgInput::kIdEdit)->SetWindowText("meeting\r\nat ten");
     InputCommand(CDlgInput::kIdRegister);
     EXPECT_TRUE(m_main->HasTodayNote());

@@ -69,7 +69,7 @@ TEST(InstanceLock, ASecondCopyFindsTheFirstRunningUntilItEnds)
     TempDir runtime;
     ASSERT_FALSE(runtime.Path().empty());
     ASSERT_EQ(chmod(runtime.Path().c_str(), 0700), 0);
-    ASSERT_EQ(setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1), 0);
+    ASSERT_EQ(setenv("TESSALY_INSTANCE_DIR", runtime.Path().c_str(), 1), 0);
     const std::string name = UniqueName("running");
 
     // A copy that ends releases its lock with it.
@@ -81,11 +81,68 @@ TEST(InstanceLock, ASecondCopyFindsTheFirstRunningUntilItEnds)
     EXPECT_EQ(AcquireInstanceLock(name.c_str()), InstanceLock::AlreadyRunning) << "also within one process";
 
     struct stat st {};
-    EXPECT_EQ(lstat((runtime.Path() + "/" + name + ".lock").c_str(), &st), 0) << "kept in the runtime directory";
-    unsetenv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(lstat((runtime.Path() + "/" + name + ".lock").c_str(), &st), 0) << "kept in the chosen directory";
+    unsetenv("TESSALY_INSTANCE_DIR");
 }
 
-TEST(InstanceLock, PlacesAnotherUserCouldPrepareAreRefused)
+// Copies of one user started with different environments (one from a session with a runtime
+// directory, one from a shell without; another HOME) find one lock, in a place of that user.
+TEST(InstanceLock, OneCopyPerUserWhateverTheEnvironmentSays)
+{
+    ASSERT_EQ(std::getenv("TESSALY_INSTANCE_DIR"), nullptr);
+    TempDir runtime, home;
+    ASSERT_EQ(chmod(runtime.Path().c_str(), 0700), 0);
+    const std::string name = UniqueName("environment");
+    const InstanceLockPlaces user = InstanceLockPlacesOfUser();
+    struct stat before {};
+    const bool homeDirWasThere = lstat(HomeLockDirectory(user.home).c_str(), &before) == 0;
+    int ready[2], done[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(done), 0);
+    const pid_t first = fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
+        char c = AcquireInstanceLock(name.c_str()) == InstanceLock::Acquired ? 'y' : 'n';
+        if (write(ready[1], &c, 1) != 1 || read(done[0], &c, 1) != 1)
+            _exit(1);
+        _exit(0);
+    }
+    char held = 0;
+    ASSERT_EQ(read(ready[0], &held, 1), 1);
+    EXPECT_EQ(held, 'y');
+    const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    for (const bool withRuntime : {false, true}) {
+        SCOPED_TRACE(withRuntime);
+        EXPECT_EQ(InChild([&] {
+                      unsetenv("XDG_RUNTIME_DIR");
+                      if (withRuntime)
+                          setenv("XDG_RUNTIME_DIR", home.Path().c_str(), 1);
+                      setenv("HOME", home.Path().c_str(), 1);
+                      return static_cast<int>(AcquireInstanceLock(name.c_str()));
+                  }),
+                  static_cast<int>(InstanceLock::AlreadyRunning));
+    }
+    EXPECT_EQ(write(done[1], "x", 1), 1);
+    waitpid(first, nullptr, 0);
+    for (int fd : {ready[0], ready[1], done[0], done[1]})
+        close(fd);
+    EXPECT_EQ(EntriesIn(runtime.Path()), 0) << "XDG_RUNTIME_DIR is not where the lock goes";
+    EXPECT_EQ(EntriesIn(home.Path()), 0) << "nor HOME";
+
+    EXPECT_EQ(user.runtime, "/run/user/" + std::to_string(geteuid()));
+    ASSERT_FALSE(user.home.empty());
+    struct stat st {};
+    std::string lock = user.runtime + "/" + name + ".lock";
+    if (lstat(lock.c_str(), &st) != 0)
+        lock = HomeLockDirectory(user.home) + "/" + name + ".lock";
+    EXPECT_EQ(lstat(lock.c_str(), &st), 0) << lock;
+    unlink(lock.c_str());
+    if (!homeDirWasThere)
+        rmdir(HomeLockDirectory(user.home).c_str());  // only what this test made
+}
+
+TEST(InstanceLock, PlacesAnotherUserCouldPrepareAreRefusedAndSayWhy)
 {
     const bool root = geteuid() == 0;
     struct Case {
@@ -112,6 +169,10 @@ TEST(InstanceLock, PlacesAnotherUserCouldPrepareAreRefused)
              ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
              ASSERT_EQ(symlink((elsewhere + "/target").c_str(), (dir + "/" + name + ".lock").c_str()), 0);
          }, false},
+        {"a lock that is a directory", [](const std::string& dir, const std::string& name, const std::string&) {
+             ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+             ASSERT_EQ(mkdir((dir + "/" + name + ".lock").c_str(), 0700), 0);
+         }, false},
         {"a directory of another user", [](const std::string& dir, const std::string&, const std::string&) {
              ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
              ASSERT_EQ(chown(dir.c_str(), 65534, 65534), 0);
@@ -120,30 +181,42 @@ TEST(InstanceLock, PlacesAnotherUserCouldPrepareAreRefused)
     for (const Case& c : cases) {
         if (c.onlyAsRoot && !root)
             continue;  // only root can hand a directory to another user
-        TempDir base, elsewhere;
-        ASSERT_EQ(chmod(elsewhere.Path().c_str(), 0700), 0);
-        const std::string name = UniqueName("refused");
-        const std::string dir = FallbackLockDirectory(base.Path(), name.c_str());
-        c.prepare(dir, name, elsewhere.Path());
-        EXPECT_EQ(AcquireInstanceLockIn("", base.Path(), name.c_str()), InstanceLock::Failed) << c.name;
-        EXPECT_EQ(EntriesIn(elsewhere.Path()), 0) << c.name << ": nothing made through a link";
+        for (const bool chosen : {false, true}) {
+            SCOPED_TRACE(chosen ? "the chosen directory" : "the directory under home");
+            TempDir base, elsewhere;
+            ASSERT_EQ(chmod(elsewhere.Path().c_str(), 0700), 0);
+            const std::string name = UniqueName("refused");
+            ASSERT_EQ(std::system(("mkdir -p '" + base.Path() + "/.local/state'").c_str()), 0);
+            const std::string dir = chosen ? base.Path() + "/chosen" : HomeLockDirectory(base.Path());
+            c.prepare(dir, name, elsewhere.Path());
+            const InstanceLockPlaces places{chosen ? dir : "", "", base.Path()};
+            std::string why;
+            EXPECT_EQ(AcquireInstanceLockIn(places, name.c_str(), &why), InstanceLock::Failed) << c.name;
+            EXPECT_NE(why.find(dir), std::string::npos) << c.name << ": " << why;
+            EXPECT_EQ(EntriesIn(elsewhere.Path()), 0) << c.name << ": nothing made through a link";
+        }
     }
 }
 
-TEST(InstanceLock, AnUnsafeRuntimeDirectoryFallsBackToAPrivateDirectoryOfOurOwn)
+TEST(InstanceLock, AnUnsafeRuntimeDirectoryFallsBackToAPrivateDirectoryUnderHome)
 {
     TempDir runtime, base;
     ASSERT_EQ(chmod(runtime.Path().c_str(), 0755), 0);
     const std::string name = UniqueName("fallback");
-    EXPECT_EQ(AcquireInstanceLockIn(runtime.Path(), base.Path(), name.c_str()), InstanceLock::Acquired);
+    const InstanceLockPlaces places{"", runtime.Path(), base.Path()};
+    EXPECT_EQ(AcquireInstanceLockIn(places, name.c_str()), InstanceLock::Acquired);
     struct stat st {};
-    ASSERT_EQ(lstat(FallbackLockDirectory(base.Path(), name.c_str()).c_str(), &st), 0);
+    ASSERT_EQ(lstat(HomeLockDirectory(base.Path()).c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(st.st_mode & 07777, 0700u);
     EXPECT_NE(lstat((runtime.Path() + "/" + name + ".lock").c_str(), &st), 0);
-    EXPECT_EQ(AcquireInstanceLockIn(runtime.Path(), base.Path(), name.c_str()), InstanceLock::AlreadyRunning);
-    EXPECT_EQ(FallbackLockDirectory("/tmp", "a/../b c"), "/tmp/a_.._b_c-" + std::to_string(geteuid()))
+    EXPECT_EQ(AcquireInstanceLockIn(places, name.c_str()), InstanceLock::AlreadyRunning);
+    EXPECT_EQ(AcquireInstanceLockIn(places, "a/../b c"), InstanceLock::Acquired);
+    EXPECT_EQ(lstat((HomeLockDirectory(base.Path()) + "/a_.._b_c.lock").c_str(), &st), 0)
         << "a name never leaves its directory";
+    std::string why;
+    EXPECT_EQ(AcquireInstanceLockIn({"", runtime.Path(), ""}, name.c_str(), &why), InstanceLock::Failed);
+    EXPECT_FALSE(why.empty());
 }
 
 TEST(CpuTimes, CountersComeFromTheFirstLineAndAnythingMalformedIsInvalid)

@@ -83,10 +83,10 @@ TEST(InstanceLockSafety, TheLockIsPrivateEvenUnderAnOpenUmask)
     const std::string name = LockName("modes");
     const int result = InChild([&] {
         umask(0);
-        return static_cast<int>(AcquireInstanceLockIn("", base.Path(), name.c_str()));
+        return static_cast<int>(AcquireInstanceLockIn({"", "", base.Path()}, name.c_str()));
     });
     ASSERT_EQ(result, static_cast<int>(InstanceLock::Acquired));
-    const std::string dir = FallbackLockDirectory(base.Path(), name.c_str());
+    const std::string dir = HomeLockDirectory(base.Path());
     EXPECT_EQ(ModeOf(dir), 0700u);
     EXPECT_EQ(ModeOf(dir + "/" + name + ".lock"), 0600u);
 }
@@ -103,9 +103,9 @@ TEST(InstanceLockSafety, PlacesAnotherUserOwnsAreAvoidedOrRefused)
         TempDir runtime, base;
         ASSERT_EQ(chmod(runtime.Path().c_str(), 0700), 0);
         ASSERT_EQ(chown(runtime.Path().c_str(), kNobody, kNoGroup), 0);
-        EXPECT_EQ(AcquireInstanceLockIn(runtime.Path(), base.Path(), name.c_str()), InstanceLock::Acquired);
+        EXPECT_EQ(AcquireInstanceLockIn({"", runtime.Path(), base.Path()}, name.c_str()), InstanceLock::Acquired);
         EXPECT_TRUE(Entries(runtime.Path()).empty());
-        EXPECT_EQ(ModeOf(FallbackLockDirectory(base.Path(), name.c_str())), 0700u);
+        EXPECT_EQ(ModeOf(HomeLockDirectory(base.Path())), 0700u);
     }
     // A lock file that another user placed in our directory is never opened as ours.
     {
@@ -114,7 +114,9 @@ TEST(InstanceLockSafety, PlacesAnotherUserOwnsAreAvoidedOrRefused)
         const std::string lock = runtime / (name + ".lock");
         WriteBytes(lock, "");
         ASSERT_EQ(chown(lock.c_str(), kNobody, kNoGroup), 0);
-        EXPECT_EQ(AcquireInstanceLockIn(runtime.Path(), base.Path(), name.c_str()), InstanceLock::Failed);
+        std::string why;
+        EXPECT_EQ(AcquireInstanceLockIn({"", runtime.Path(), base.Path()}, name.c_str(), &why), InstanceLock::Failed);
+        EXPECT_NE(why.find(lock), std::string::npos) << why;
     }
     // Another user who holds a lock of the same name in a place of their own does not stop us.
     {
@@ -130,7 +132,7 @@ TEST(InstanceLockSafety, PlacesAnotherUserOwnsAreAvoidedOrRefused)
         if (other == 0) {
             char c = 0;
             const bool held = BecomeOrdinaryUser() &&
-                              AcquireInstanceLockIn(theirs.Path(), "/nonexistent", name.c_str()) == InstanceLock::Acquired;
+                              AcquireInstanceLockIn({"", theirs.Path(), "/nonexistent"}, name.c_str()) == InstanceLock::Acquired;
             c = held ? 'y' : 'n';
             if (write(ready[1], &c, 1) != 1 || read(done[0], &c, 1) != 1)
                 _exit(1);
@@ -139,7 +141,7 @@ TEST(InstanceLockSafety, PlacesAnotherUserOwnsAreAvoidedOrRefused)
         char held = 0;
         ASSERT_EQ(read(ready[0], &held, 1), 1);
         EXPECT_EQ(held, 'y');
-        EXPECT_EQ(AcquireInstanceLockIn(ours.Path(), "/nonexistent", name.c_str()), InstanceLock::Acquired);
+        EXPECT_EQ(AcquireInstanceLockIn({"", ours.Path(), "/nonexistent"}, name.c_str()), InstanceLock::Acquired);
         EXPECT_EQ(write(done[1], "x", 1), 1);
         waitpid(other, nullptr, 0);
         for (int fd : {ready[0], ready[1], done[0], done[1]})
@@ -155,7 +157,7 @@ TEST(WritesOutsideTheProgramDirectory, TheSavePathsTouchNothingButTheProgramDire
     const int result = InChild([&] {
         setenv("HOME", home.Path().c_str(), 1);
         setenv("TMPDIR", tmp.Path().c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
+        setenv("TESSALY_INSTANCE_DIR", runtime.Path().c_str(), 1);
         for (const char* v : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
             unsetenv(v);
         OverrideProgramPath(program / "tessaly");

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string>
 
+#include "platform/dialog.h"
 #include "controls/font_label.h"
 #include "platform/controls.h"
 #include "platform/desktop.h"
@@ -176,7 +177,7 @@ TEST_F(EditingTest, EverySwatchEditsItsColourAndReachesTheFileAfterApplyAndSave)
         ChooseSwatchColor(kSwatches[i].id, CaseColor(i));
         EXPECT_EQ(SwatchColor(Label(kSwatches[i].id)), CaseColor(i)) << kSwatches[i].key;
         EXPECT_EQ(Status().m_workSettings.*kSwatches[i].field, CaseColor(i)) << kSwatches[i].key;
-        EXPECT_FALSE(Main().IsPickerOpen());
+        EXPECT_EQ(OpenModalRuns(), 0);
     }
     EXPECT_EQ(Main().Settings().m_colorBack, AppSettings::kDefaultColorBack);  // not before "適用"
 
@@ -198,7 +199,7 @@ TEST_F(EditingTest, EveryFontChoiceWithUnderlineAndColourReachesItsSectionAfterA
         const std::string initialFace = record.m_logFont.lfFaceName;
         ClickAnswered(kSamples[i].id, [&, i](modal_test::Request& r) {
             EXPECT_EQ(r.kind, modal_test::Kind::FontChooser);
-            EXPECT_TRUE(Main().IsPickerOpen());
+            EXPECT_EQ(OpenModalRuns(), 1);
             // The chooser starts from the record.
             EXPECT_EQ(*r.color, initialColor);
             EXPECT_STREQ(r.logFont->lfFaceName, initialFace.c_str());
@@ -209,7 +210,7 @@ TEST_F(EditingTest, EveryFontChoiceWithUnderlineAndColourReachesItsSectionAfterA
             *r.color = CaseColor(i);
             return 1;
         });
-        EXPECT_FALSE(Main().IsPickerOpen());
+        EXPECT_EQ(OpenModalRuns(), 0);
         CFontLabel* sample = Label(kSamples[i].id);
         ASSERT_NE(sample, nullptr);
         EXPECT_EQ(sample->GetWindowText(), "IPAPGothic") << kSamples[i].section;
@@ -251,7 +252,7 @@ TEST_F(EditingTest, CancelledChoosersChangeNothing)
     EXPECT_EQ(work.m_fontMonth.m_logFont.lfUnderline, 0);
     EXPECT_EQ(work.m_fontMonth.m_color, Main().Settings().m_fontMonth.m_color);
     EXPECT_EQ(SwatchColor(Label(1053)), Main().Settings().m_fontMonth.m_color);
-    EXPECT_FALSE(Main().IsPickerOpen());
+    EXPECT_EQ(OpenModalRuns(), 0);
     EXPECT_EQ(modal_test::RunsSeen(modal_test::Kind::MessageBox), 0);
 }
 

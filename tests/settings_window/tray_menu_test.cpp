@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dialog.h"
 #include "platform/desktop.h"
 #include "platform/popup_menu.h"
 #include "schedule/dlg_input.h"
@@ -64,7 +65,7 @@ TEST_P(ExitWhileChooserTest, ExitIsGreyedWhileTheChooserIsOpenAndEnabledAfter)
     c.open(Main());
     ASSERT_EQ(exitEnabled, std::vector<bool>{false});
     ASSERT_NE(Main().StatusDialog(), nullptr);  // still running
-    EXPECT_FALSE(Main().IsPickerOpen());
+    EXPECT_EQ(OpenModalRuns(), 0);
 
     RightClickTray([&exitEnabled](modal_test::Request& r) {
         exitEnabled.push_back(r.menu->IsEnabled(CDlgCalendar::kCmdExit));
@@ -100,6 +101,8 @@ TEST_F(TrayMenuTest, ExitEndsTheMainWindowAndReleasesTheSettingsWindow)
         r.menuCommand = CDlgCalendar::kCmdExit;
         return 0;
     });
+    EXPECT_FALSE(Main().IsWindowVisible());
+    Main().DestroyWindow();  // as the end of the main window's run does
     EXPECT_EQ(Main().StatusDialog(), nullptr);
     EXPECT_EQ(Main().InputDialog(), nullptr);
     EXPECT_FALSE(std::filesystem::exists(Path("tessaly.ini")));  // nothing is saved at exit
