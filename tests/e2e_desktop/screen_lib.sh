@@ -79,6 +79,9 @@ screen_setup_nested() {
   export DISPLAY=":$nested" QT_QPA_PLATFORM=xcb
   mkdir -m 700 "$WORK/runtime"
   export XDG_RUNTIME_DIR="$WORK/runtime"
+  # The single-instance lock is per user; this display's copy must not meet the copies of
+  # tests running beside it.
+  export TESSALY_INSTANCE_DIR="$WORK/instance"
   trayer --edge bottom --align right --widthtype pixel --width 120 --height 24 \
     --transparent false --SetDockType true --expand false >"$WORK/trayer.log" 2>&1 &
   SCREEN_NESTED_PIDS+=($!)
