@@ -1,9 +1,10 @@
 // Opacity through setWindowOpacity (the window manager's opacity property, shown by a
-// compositor) and the colour key through the shape of the platform window (QWindow::setMask, the
-// X bounding shape, which also lets clicks through the cut-out pixels).
+// compositor) and the colour key through the shape of the platform window (the X bounding shape,
+// which also lets clicks through the cut-out pixels; QWindow::setMask where there is no X11).
 //
-// At a scale factor above 1 on X11 the shape is set in the screen's own pixels through the shape
-// extension, so that it hugs the finer text exactly; a QWindow mask only has logical pixels.
+// On X11 the shape is set through the shape extension in the screen's own pixels, so that at a
+// scale factor above 1 it hugs the finer text exactly (a QWindow mask only has logical pixels),
+// and so that a change can be sent as a difference.
 //
 // The shape goes on the QWindow, not on the QWidget: a widget mask also clips Qt's own painting,
 // so a cut-out area would never be painted, and never reported as painted, again; text that moves
@@ -12,10 +13,15 @@
 //
 // The shape is kept true as the window repaints: a keeper object watches the paint, move and
 // show events of the window and its children and collects what changed. When the window's
-// repaint has been flushed (the top-level update request), it renders just that part again into
-// its own copy of the window and replaces the shape there by the pixels that are not the key
-// colour. Nothing is recomputed while the window paints nothing, and the recomputation posts no
-// events in that path, so it cannot feed an idle loop. A change that comes outside an update
+// repaint has been flushed (the top-level update request), it reads just that part of what Qt
+// painted (the backing store, at the screen's resolution; a render of its own only where the
+// store is not known to hold the whole window yet), compares it with the pixels it keeps, and
+// sends nothing when no pixel changed between key colour and not. Each change costs the X server
+// (and the window manager, which copies the shape onto its frame) a recomputation of the whole
+// shape's clip lists, so it goes out as one request: the difference where pixels were only added
+// or only removed, the whole shape in Y-X bands (which the server takes without sorting)
+// otherwise. Nothing is recomputed while the window paints nothing, and the recomputation posts
+// no events in that path, so it cannot feed an idle loop. A change that comes outside an update
 // request (a synchronous repaint, a move) is picked up by a zero-time timer.
 
 #include <QBackingStore>
@@ -67,8 +73,10 @@ public:
             m_key = key;
             m_shape.Reset(QSize());  // read the whole window again and send all of its shape
         }
-        if (!wasOn)
+        if (!wasOn) {
             Watch(m_window);
+            m_painted = QRegion();  // unwatched until now: what the store holds is not known
+        }
         m_dirty = QRegion(m_window->rect());
         Refresh();
     }

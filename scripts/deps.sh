@@ -11,8 +11,9 @@ packages=(
   fonts-ipafont-gothic
   xvfb xauth openbox trayer xdotool x11-utils x11-apps imagemagick
 )
-# The benchmark command (scripts/bench.sh) adds the program it compares idle use against.
-bench_packages=(conky-std)
+# The benchmark command (scripts/bench.sh) adds the program it compares idle use against and a
+# compositor to measure the colour key under.
+bench_packages=(conky-std xcompmgr)
 if [ "${1:-}" = "--bench" ]; then
   packages+=("${bench_packages[@]}")
 fi
