@@ -1,9 +1,10 @@
 // Opacity through setWindowOpacity (the window manager's opacity property, shown by a
-// compositor) and the colour key through the shape of the platform window (QWindow::setMask, the
-// X bounding shape, which also lets clicks through the cut-out pixels).
+// compositor) and the colour key through the shape of the platform window (the X bounding shape,
+// which also lets clicks through the cut-out pixels; QWindow::setMask where there is no X11).
 //
-// At a scale factor above 1 on X11 the shape is set in the screen's own pixels through the shape
-// extension, so that it hugs the finer text exactly; a QWindow mask only has logical pixels.
+// On X11 the shape is set through the shape extension in the screen's own pixels, so that at a
+// scale factor above 1 it hugs the finer text exactly (a QWindow mask only has logical pixels),
+// and so that a change can be sent as a difference.
 //
 // The shape goes on the QWindow, not on the QWidget: a widget mask also clips Qt's own painting,
 // so a cut-out area would never be painted, and never reported as painted, again; text that moves
@@ -12,13 +13,18 @@
 //
 // The shape is kept true as the window repaints: a keeper object watches the paint, move and
 // show events of the window and its children and collects what changed. When the window's
-// repaint has been flushed (the top-level update request), it renders just that part again into
-// its own copy of the window and replaces the shape there by the pixels that are not the key
-// colour. Nothing is recomputed while the window paints nothing, and the recomputation posts no
-// events in that path, so it cannot feed an idle loop. A change that comes outside an update
+// repaint has been flushed (the top-level update request), it reads just that part of what Qt
+// painted (the backing store, at the screen's resolution; a render of its own only where the
+// store is not known to hold the whole window yet), compares it with the pixels it keeps, and
+// sends nothing when no pixel changed between key colour and not. Each change costs the X server
+// (and the window manager, which copies the shape onto its frame) a recomputation of the whole
+// shape's clip lists, so it goes out as one request: the difference where pixels were only added
+// or only removed, the whole shape in Y-X bands (which the server takes without sorting)
+// otherwise. Nothing is recomputed while the window paints nothing, and the recomputation posts
+// no events in that path, so it cannot feed an idle loop. A change that comes outside an update
 // request (a synchronous repaint, a move) is picked up by a zero-time timer.
 
-#include <QBitmap>
+#include <QBackingStore>
 #include <QEvent>
 #include <QImage>
 #include <QMoveEvent>
@@ -34,6 +40,7 @@
 
 #include <algorithm>
 
+#include "platform/color_key_shape.h"
 #include "platform/desktop.h"
 #include "platform/gdi_qt.h"
 #include "platform/layered_qt.h"
@@ -64,11 +71,12 @@ public:
         m_keyOn = true;
         if (!wasOn || key != m_key) {
             m_key = key;
-            m_cache = QImage();
-            m_applied = false;
+            m_shape.Reset(QSize());  // read the whole window again and send all of its shape
         }
-        if (!wasOn)
+        if (!wasOn) {
             Watch(m_window);
+            m_painted = QRegion();  // unwatched until now: what the store holds is not known
+        }
         m_dirty = QRegion(m_window->rect());
         Refresh();
     }
@@ -85,7 +93,8 @@ public:
         ClearShape();
         m_cache = QImage();
         m_dirty = QRegion();
-        m_shape = QRegion();
+        m_shape.Reset(QSize());
+        m_region = QRegion();
         X11Flush();
     }
 
@@ -104,7 +113,10 @@ protected:
             if (!m_rendering) {
                 auto* widget = static_cast<QWidget*>(watched);
                 const QPoint offset = widget == m_window ? QPoint() : widget->mapTo(m_window, QPoint());
-                m_dirty += static_cast<QPaintEvent*>(event)->region().translated(offset);
+                const QRegion painted = static_cast<QPaintEvent*>(event)->region().translated(offset);
+                m_dirty += painted;
+                if (!m_painted.contains(m_window->rect()))
+                    m_painted += painted;
                 if (m_syncing == 0)
                     m_timer.start();
             }
@@ -114,14 +126,18 @@ protected:
                 // The copy is replaced in the next refresh, never here: rendering a window
                 // that was not shown yet delivers its pending resize while the copy is painted.
                 m_dirty = QRegion(m_window->rect());
+                m_painted = QRegion();
                 m_timer.start();
                 break;
             }
             [[fallthrough]];
         case QEvent::Show:
             if (watched == m_window) {
-                // Sent before the window is mapped: it appears with its shape.
+                // Sent before the window is mapped: it is mapped with its shape, or with nothing
+                // of it shown until its first paint gives the pixels of its shape.
                 m_dirty = QRegion(m_window->rect());
+                m_painted = QRegion();
+                m_awaitingPaint = true;
                 Refresh();
                 break;
             }
@@ -194,101 +210,141 @@ private:
         const QRect full = m_window->rect();
         QRect bounds = m_dirty.boundingRect() & full;
         m_dirty = QRegion();
-        // The copy is rendered at the screen's resolution (twice the window's size at a scale
-        // factor of 2), where the window's text is drawn finer than its logical pixels.
+        // The window is read at the screen's resolution (twice the window's size at a scale
+        // factor of 2), where its text is drawn finer than its logical pixels. On X11 the shape
+        // follows those pixels; elsewhere only the logical ones.
         const qreal ratio = std::max<qreal>(1.0, m_window->devicePixelRatioF());
         const QSize deviceSize(qCeil(full.width() * ratio), qCeil(full.height() * ratio));
-        if (m_cache.size() != deviceSize || m_cache.devicePixelRatio() != ratio) {
-            if (m_applied)
-                ClearShape();
-            m_cache = QImage(deviceSize, QImage::Format_RGB32);
-            m_cache.setDevicePixelRatio(ratio);
-            m_cache.fill(Qt::black);
-            m_shape = QRegion();
-            // On X11 the shape can follow the screen's pixels; elsewhere only the logical ones.
-            m_deviceShape = ratio != 1.0 && X11Active();
+        const bool deviceShape = X11Active();
+        const QSize shapeSize = deviceShape ? deviceSize : full.size();
+        if (m_shape.Size() != shapeSize || m_ratio != ratio || m_deviceShape != deviceShape) {
+            m_shape.Reset(shapeSize);
+            m_ratio = ratio;
+            m_deviceShape = deviceShape;
+            m_region = QRegion();
+            m_whole = true;
             bounds = full;
         }
         if (bounds.isEmpty())
             return;
+        const QImage* pixels = ShownPixels(deviceSize);
+        if (!pixels && m_awaitingPaint && m_painted.isEmpty()) {
+            // Shown but not painted yet: rendering the whole window now would paint it twice
+            // before it appears. It shows nothing until its first paint, then its shape (or, on a
+            // platform whose store is no image, the shape of a render made after that paint).
+            m_dirty = QRegion(full);
+            if (m_whole || !m_applied)
+                ApplyShape();
+            return;
+        }
+        m_awaitingPaint = false;
         ++refreshes;
+        if (!pixels)
+            pixels = &Rendered(bounds, deviceSize, ratio);
+
+        QRect area = bounds;  // in the pixels of the shape
+        if (deviceShape) {
+            area = QRect(QPoint(qFloor(bounds.left() * ratio), qFloor(bounds.top() * ratio)),
+                         QPoint(qCeil((bounds.right() + 1) * ratio) - 1, qCeil((bounds.bottom() + 1) * ratio) - 1));
+        }
+        const ColorKeyShape::Change change =
+            m_shape.Update(*pixels, area, QColorOf(m_key).rgb(), deviceShape ? 1.0 : ratio);
+        if (m_whole || !m_applied) {
+            ApplyShape();
+            return;
+        }
+        if (change.Empty())
+            return;  // the paint changed colours, not which pixels are kept
+        if (deviceShape) {
+            // Every change of the shape makes the server (and the window manager, which copies
+            // the shape onto its frame) recompute the window's clip lists, at a cost that grows
+            // with the whole shape, not with what changed: one request per change, carrying
+            // only the difference where it goes one way, the whole shape where it goes both.
+            if (change.added.empty())
+                X11CombineShape(m_window, X11ShapeOp::Subtract, change.removed);
+            else if (change.removed.empty())
+                X11CombineShape(m_window, X11ShapeOp::Union, change.added);
+            else
+                X11CombineShape(m_window, X11ShapeOp::Set, m_shape.Rects());
+        } else {
+            QRegion removed, added;
+            removed.setRects(change.removed.data(), static_cast<int>(change.removed.size()));
+            added.setRects(change.added.data(), static_cast<int>(change.added.size()));
+            m_region = (m_region - removed) | added;
+            SetMask();
+        }
+        X11Flush();
+    }
+
+    // The window's pixels as Qt last flushed them to the screen (its backing store, at the
+    // screen's resolution), once it has been painted whole since it was shown or resized; null
+    // before that or where the store is not an image. Reading them costs no second paint.
+    const QImage* ShownPixels(QSize deviceSize) const
+    {
+        if (!m_painted.contains(m_window->rect()) || !m_window->windowHandle() ||
+            !m_window->windowHandle()->isExposed())
+            return nullptr;
+        QBackingStore* store = m_window->backingStore();
+        QPaintDevice* device = store ? store->paintDevice() : nullptr;
+        if (!device || device->devType() != QInternal::Image)
+            return nullptr;
+        const auto* image = static_cast<const QImage*>(device);
+        const QImage::Format format = image->format();
+        if (image->size() != deviceSize ||
+            (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+             format != QImage::Format_ARGB32_Premultiplied))
+            return nullptr;
+        return image;
+    }
+
+    // The bounds of the window rendered as painted, whatever shape it has now, into a copy of
+    // the whole window at the screen's resolution.
+    const QImage& Rendered(const QRect& bounds, QSize deviceSize, qreal ratio)
+    {
+        if (m_cache.size() != deviceSize || m_cache.devicePixelRatio() != ratio) {
+            m_cache = QImage(deviceSize, QImage::Format_RGB32);
+            m_cache.setDevicePixelRatio(ratio);
+            m_cache.fill(Qt::black);
+        }
         m_rendering = true;
         {
             QPainter painter(&m_cache);
-            // Rendered as painted, whatever shape the window has now.
             m_window->render(&painter, bounds.topLeft(), QRegion(bounds),
                              QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
         }
         m_rendering = false;
-
-        const QRgb key = QColorOf(m_key).rgb();
-        QRect area = bounds;  // in the pixels of the shape
-        QImage part;
-        if (ratio == 1.0 || m_deviceShape) {
-            area = QRect(QPoint(qFloor(bounds.left() * ratio), qFloor(bounds.top() * ratio)),
-                         QPoint(qCeil((bounds.right() + 1) * ratio) - 1, qCeil((bounds.bottom() + 1) * ratio) - 1)) &
-                   QRect(QPoint(), m_cache.size());
-            part = m_cache.copy(area);
-            part.setDevicePixelRatio(1.0);
-        } else {
-            part = KeptPerLogicalPixel(bounds, ratio, key);
-        }
-        const QBitmap kept = QBitmap::fromImage(part.createMaskFromColor(key, Qt::MaskInColor));
-        const QRegion shape = (m_shape - QRegion(area)) | QRegion(kept).translated(area.topLeft());
-        if (shape == m_shape && m_applied)
-            return;
-        m_shape = shape;
-        ApplyShape();
+        return m_cache;
     }
 
-    // Without a shape in the screen's pixels the shape is given in logical pixels. At a higher
-    // resolution a logical pixel is then kept when any of its screen pixels is not the key
-    // colour, so that no part of a finely drawn glyph or line is cut away. Returns the logical
-    // area, each pixel the key colour or not.
-    QImage KeptPerLogicalPixel(const QRect& bounds, qreal ratio, QRgb key) const
-    {
-        QImage out(bounds.size(), QImage::Format_RGB32);
-        out.fill(key);
-        const QRgb other = key ^ 0x00FFFFFFu;
-        const int top = qFloor(bounds.top() * ratio);
-        const int bottom = std::min(m_cache.height(), qCeil((bounds.bottom() + 1) * ratio));
-        const int left = qFloor(bounds.left() * ratio);
-        const int right = std::min(m_cache.width(), qCeil((bounds.right() + 1) * ratio));
-        for (int dy = top; dy < bottom; ++dy) {
-            const int y = std::clamp(static_cast<int>(dy / ratio) - bounds.top(), 0, bounds.height() - 1);
-            const auto* line = reinterpret_cast<const QRgb*>(m_cache.constScanLine(dy));
-            auto* target = reinterpret_cast<QRgb*>(out.scanLine(y));
-            for (int dx = left; dx < right; ++dx) {
-                if ((line[dx] & 0x00FFFFFFu) != (key & 0x00FFFFFFu)) {
-                    const int x = std::clamp(static_cast<int>(dx / ratio) - bounds.left(), 0, bounds.width() - 1);
-                    target[x] = other;
-                }
-            }
-        }
-        return out;
-    }
-
+    // Sends the whole shape.
     void ApplyShape()
     {
         m_window->winId();  // the shape belongs to the platform window, which may not exist yet
-        QWindow* handle = m_window->windowHandle();
-        if (!handle)
+        if (!m_window->windowHandle())
             return;
-        // An empty mask would mean no shape at all (the whole window shown); a window that is
-        // all key colour gets a shape that lies entirely outside it instead.
-        const QRegion shape = m_shape.isEmpty() ? QRegion(-1, -1, 1, 1) : m_shape;
-        if (m_deviceShape)
-            X11SetDeviceShape(m_window, &shape);
-        else
-            handle->setMask(shape);
+        const std::vector<QRect> rects = m_shape.Rects();
+        if (m_deviceShape) {
+            X11CombineShape(m_window, X11ShapeOp::Set, rects);
+        } else {
+            m_region.setRects(rects.data(), static_cast<int>(rects.size()));
+            SetMask();
+        }
+        m_whole = false;
         m_applied = true;
         X11Flush();
+    }
+
+    void SetMask()
+    {
+        // An empty mask would mean no shape at all (the whole window shown); a window that is
+        // all key colour gets a shape that lies entirely outside it instead.
+        m_window->windowHandle()->setMask(m_region.isEmpty() ? QRegion(-1, -1, 1, 1) : m_region);
     }
 
     void ClearShape()
     {
         if (m_deviceShape)
-            X11SetDeviceShape(m_window, nullptr);
+            X11RemoveShape(m_window);
         else if (QWindow* handle = m_window->windowHandle())
             handle->setMask(QRegion());
         m_applied = false;
@@ -299,12 +355,17 @@ private:
     bool m_keyOn = false;
     bool m_rendering = false;
     bool m_applied = false;
-    bool m_deviceShape = false;  // m_shape is in the screen's pixels and set through X11
+    bool m_whole = true;         // the next change sends the whole shape
+    bool m_awaitingPaint = false;  // shown, and its shape waits for its first paint
+    bool m_deviceShape = false;  // the shape is in the screen's pixels and set through X11
     int m_syncing = 0;
+    qreal m_ratio = 1.0;
     Color m_key = 0;
-    QImage m_cache;    // the window as last rendered, mask ignored
-    QRegion m_shape;   // the non-key pixels of m_cache, in the pixels of the shape
-    QRegion m_dirty;   // painted since the last refresh, in window coordinates
+    ColorKeyShape m_shape;  // which pixels the window keeps, in the pixels of the shape
+    QRegion m_region;       // the same as a Qt window mask, where the shape is not set through X11
+    QImage m_cache;         // the window as last rendered, mask ignored (only before it is shown whole)
+    QRegion m_dirty;        // painted since the last refresh, in window coordinates
+    QRegion m_painted;      // painted since the window was shown or resized, in window coordinates
 };
 
 LayeredKeeper* KeeperOf(const QWidget* window)

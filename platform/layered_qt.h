@@ -2,9 +2,9 @@
 // Inside platform/ (and its tests): per-window opacity and colour key on a top-level widget.
 // The colour key is a window shape: every pixel of exactly the key colour is cut out of the
 // window, so it is both invisible and click-through. The shape follows what the window paints.
-// It is the platform window's shape (windowHandle()->mask(), or at a scale factor above 1 on X11
-// the window's shape set in the screen's pixels); the widget itself gets no mask, so Qt keeps
-// painting all of it.
+// It is the platform window's shape (on X11 the window's shape set in the screen's pixels,
+// elsewhere windowHandle()->mask()); the widget itself gets no mask, so Qt keeps painting all of
+// it. A window shown with the key shows nothing until its first paint gives its shape.
 
 #include <cstdint>
 

@@ -5,7 +5,9 @@
 // hide and show can drop them). On other platforms (offscreen tests) the states are only
 // remembered.
 
-class QRegion;
+#include <vector>
+
+class QRect;
 class QWidget;
 
 // No taskbar entry: _NET_WM_STATE_SKIP_TASKBAR, written into the property before the window is
@@ -24,11 +26,16 @@ void X11ReapplyStates(QWidget* window);
 // other traffic). Does nothing when not on X11.
 void X11Flush();
 
-// The bounding shape of a top-level window, given in the screen's own pixels: at a scale factor
-// above 1 these are finer than the logical pixels a Qt window mask is made of. A null region
-// removes the shape; an empty one hides the whole window. False when not on X11 or the window has
-// no platform window.
-bool X11SetDeviceShape(QWidget* window, const QRegion* devicePixels);
+// The bounding shape of a top-level window, in the screen's own pixels (at a scale factor above 1
+// these are finer than the logical pixels of a Qt window mask), changed by rectangles in Y-X bands
+// (sorted by top, then left; one top and height within a band), which the server takes without
+// sorting: Set replaces the shape (no rectangles: nothing of the window shows), Union adds the
+// rectangles, Subtract cuts them away. Only the changed pixels need to travel, and the server
+// recomputes only what they touch. False when not on X11 or the window has no platform window.
+enum class X11ShapeOp { Set, Union, Subtract };
+bool X11CombineShape(QWidget* window, X11ShapeOp op, const std::vector<QRect>& bandedRects);
+// Removes the bounding shape: the whole window shows again.
+bool X11RemoveShape(QWidget* window);
 
 // True when the application runs on the X11 (xcb) platform.
 bool X11Active();

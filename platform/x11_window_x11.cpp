@@ -5,7 +5,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
-#include <QRegion>
+#include <QRect>
 #include <QVariant>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
@@ -193,28 +193,48 @@ void X11ReapplyStates(QWidget* widget)
         ApplyState(window, "_NET_WM_STATE_ABOVE", Remembered(window, kAboveProperty));
 }
 
-bool X11SetDeviceShape(QWidget* window, const QRegion* devicePixels)
+namespace {
+
+::Window ShapeTarget(Display* display, QWidget*& window)
 {
-    Display* display = XDisplay();
     window = TopLevel(window);
     if (!display || !window || !window->windowHandle())
+        return 0;
+    return static_cast<::Window>(window->winId());
+}
+
+}  // namespace
+
+bool X11CombineShape(QWidget* window, X11ShapeOp op, const std::vector<QRect>& bandedRects)
+{
+    Display* display = XDisplay();
+    const ::Window id = ShapeTarget(display, window);
+    if (!id)
         return false;
-    const auto id = static_cast<::Window>(window->winId());
-    if (!devicePixels) {
-        XShapeCombineMask(display, id, ShapeBounding, 0, 0, None, ShapeSet);
-        return true;
-    }
     std::vector<XRectangle> rects;
-    rects.reserve(static_cast<std::size_t>(devicePixels->rectCount()));
-    for (const QRect& r : *devicePixels) {
+    rects.reserve(bandedRects.size());
+    for (const QRect& r : bandedRects) {
         // X rectangles hold 16-bit numbers; a window's pixels always fit.
-        if (r.left() < -32768 || r.top() < -32768 || r.right() > 32767 || r.bottom() > 32767)
+        if (r.isEmpty() || r.left() < -32768 || r.top() < -32768 || r.right() > 32767 || r.bottom() > 32767)
             continue;
         rects.push_back({static_cast<short>(r.left()), static_cast<short>(r.top()),
                          static_cast<unsigned short>(r.width()), static_cast<unsigned short>(r.height())});
     }
-    XShapeCombineRectangles(display, id, ShapeBounding, 0, 0, rects.data(), static_cast<int>(rects.size()), ShapeSet,
-                            Unsorted);
+    const int mode = op == X11ShapeOp::Set ? ShapeSet : op == X11ShapeOp::Union ? ShapeUnion : ShapeSubtract;
+    if (rects.empty() && op != X11ShapeOp::Set)
+        return true;  // nothing to add or cut away
+    XShapeCombineRectangles(display, id, ShapeBounding, 0, 0, rects.data(), static_cast<int>(rects.size()), mode,
+                            YXBanded);
+    return true;
+}
+
+bool X11RemoveShape(QWidget* window)
+{
+    Display* display = XDisplay();
+    const ::Window id = ShapeTarget(display, window);
+    if (!id)
+        return false;
+    XShapeCombineMask(display, id, ShapeBounding, 0, 0, None, ShapeSet);
     return true;
 }
 

@@ -8,6 +8,10 @@
 # started one after another and then left idle side by side in every round: start-up to the main
 # window mapped, processor use over the idle window, peak (VmHWM) and steady (VmRSS at the end of
 # the idle window) memory. The start order turns from round to round.
+# Then bench/desktop_cost.sh runs the minimal program, conky and the gadget (opaque and with the
+# colour key, at scales 1 and 2, and under a compositor when xcompmgr is installed) each on a
+# display of its own, side by side, and prints what each costs the whole desktop: its own, the X
+# server's and the window manager's processor time, with ratios against the same run.
 # The Google Benchmark programs bench_navigation, bench_settings and bench_suite measure month
 # navigation, the settings save, the note save, the marquee step, the processor tick and the
 # redraw of the whole main window, each with its own baseline, as medians of 9 repetitions.
@@ -34,9 +38,9 @@ build=${BENCH_BUILD_DIR:-build-bench}
 case "$build" in /*) ;; *) build="$here/$build" ;; esac
 began=$(date +%s)
 
-# conky is only a baseline: when it cannot be installed the suite runs without it.
+# conky and xcompmgr are only baselines: when they cannot be installed the suite runs without them.
 if ! bash scripts/deps.sh --bench; then
-  echo "conky could not be installed; its column will say so" >&2
+  echo "conky or xcompmgr could not be installed; their figures will say so" >&2
   bash scripts/deps.sh
 fi
 
@@ -173,6 +177,14 @@ for round in $(seq 1 "$runs"); do
   echo "  round $round of $runs done"
 done
 
+# ---- Each program on a display of its own: the X server's share.
+echo "Measuring what each program costs the desktop: $runs rounds, ${idle_seconds} s idle ..."
+if ! RUNS=$runs IDLE_SECONDS=$idle_seconds SETTLE_SECONDS=$settle_seconds \
+    bash "$here/bench/desktop_cost.sh" "$build" > "$work/desktop" 2> "$work/desktop.log"; then
+  echo "the desktop cost run failed:" >&2
+  tail -n 20 "$work/desktop.log" >&2
+fi
+
 # ---- The table.
 med() { bench_median "$work/$1.$2" "$3"; }
 startup() { med "$1" startup 1; }
@@ -259,6 +271,7 @@ bench_row "processor tick (counter read alone)" "BM_CpuTick" "BM_CpuCounterRead"
 bench_row "redraw whole window, scale 1.0 (one fill)" "BM_Redraw/10" "BM_RedrawBaseline/10" ""
 bench_row "redraw whole window, scale 2.0 (one fill)" "BM_Redraw/20" "BM_RedrawBaseline/20" ""
 rule
+cat "$work/desktop"
 echo "Baselines: minimal Qt = bench/baseline_minimal (frameless 266 x 316 window, 500 ms and 200 ms timers);"
 echo "conky = bench/conky_idle.conf (clock with seconds, processor text and bar, every 0.2 s)."
 echo "Full reports of the benchmark programs: run them from $build/bench-bin. Suite time: $(( $(date +%s) - began )) s."

@@ -17,8 +17,9 @@ packages=(
 # npm installs the holiday data the default holiday list is checked against. It is Debian's npm
 # package, unless the installed nodejs package brings npm itself (and then conflicts with it).
 command -v npm >/dev/null 2>&1 || packages+=(npm)
-# The benchmark command (scripts/bench.sh) adds the program it compares idle use against.
-bench_packages=(conky-std)
+# The benchmark command (scripts/bench.sh) adds the program it compares idle use against and a
+# compositor to measure the colour key under.
+bench_packages=(conky-std xcompmgr)
 if [ "${1:-}" = "--bench" ]; then
   packages+=("${bench_packages[@]}")
 fi

@@ -156,7 +156,8 @@ TEST_F(ColorKeyWindow, EachApplicationReplacesTheAttributesAsAWhole)
 TEST(LayeredAttributes, AColourKeyCanBeSetBeforeTheWindowIsFirstShown)
 {
     // The main window sets its key while it initialises, before it is shown, and rebuilds its
-    // pages after that: nothing is computed while it is hidden, and it is shown with its shape.
+    // pages after that: nothing is computed while it is hidden, and it shows none of its pixels
+    // until its first paint gives its shape (never a frame of background colour).
     CRecorder window;
     ASSERT_TRUE(window.Create());
     window.ShowWindow(SW_HIDE);
@@ -167,10 +168,20 @@ TEST(LayeredAttributes, AColourKeyCanBeSetBeforeTheWindowIsFirstShown)
     window.MoveWindow(10, 10, 80, 50);
     PumpUntil([] { return false; }, 50);
     EXPECT_EQ(ColorKeyRefreshCount(widget), 0) << "a hidden window has no shape to keep";
+    auto* block = new QWidget(widget);  // red: kept
+    block->setGeometry(7, 4, 3, 2);
+    block->setAutoFillBackground(true);
+    QPalette palette = block->palette();
+    palette.setColor(QPalette::Window, Qt::red);
+    block->setPalette(palette);
     window.ShowWindow(SW_SHOWNA);
     ASSERT_NE(widget->windowHandle(), nullptr);
-    EXPECT_FALSE(widget->windowHandle()->mask().isEmpty()) << "the shape is there as the window appears";
-    EXPECT_EQ(ColorKeyRefreshCount(widget), 1);
+    const QRegion atShow = widget->windowHandle()->mask();
+    EXPECT_FALSE(atShow.isEmpty()) << "an empty mask would show the whole window";
+    EXPECT_TRUE(atShow.intersected(widget->rect()).isEmpty()) << "nothing shows before the first paint";
+    EXPECT_TRUE(PumpUntil([&] { return widget->windowHandle()->mask().contains(QRect(7, 4, 3, 2)); }))
+        << "the first paint gives the shape";
+    EXPECT_EQ(ColorKeyRefreshCount(widget), 1) << "read once, from what was painted";
 }
 
 TEST(LayeredAttributes, OnlyLayeredWindowsTakeThem)

@@ -1,0 +1,235 @@
+#!/usr/bin/env bash
+# What a program costs the whole desktop while it idles: its own processor time and the X
+# server's (and the window manager's and, where one runs, the compositor's) that it causes. Each
+# configuration runs on a private display of its own (Xvfb + openbox, no tray host), so the X
+# server's time belongs to that program alone; all configurations of a round run side by side at
+# the same time, started one after another in an order that turns from round to round, so that
+# the machine's noise falls on all of them alike. Times come from the scheduler's exact run time
+# (schedstat) over the idle window.
+#
+# Configurations: the minimal Qt program (bench/baseline_minimal) at scales 1 and 2, conky with
+# bench/conky_idle.conf, the gadget opaque and with DISP/BACKTRPRCY=1 (colour key) at scales 1
+# and 2, and when xcompmgr is installed the gadget opaque and keyed under that compositor.
+#
+#   bash bench/desktop_cost.sh [BUILD_DIR]          (default: build)
+# Environment: RUNS (default 5), IDLE_SECONDS (default 30), SETTLE_SECONDS (default 2),
+# CONFIGS (names to run, default all). Prints one table of medians and ratios against baselines
+# of the same run; it reports and never fails on a figure.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-build}
+case "$build" in /*) ;; *) build="$here/$build" ;; esac
+runs=${RUNS:-5}
+idle_seconds=${IDLE_SECONDS:-30}
+settle_seconds=${SETTLE_SECONDS:-2}
+
+gadget="$build/bin/tessaly"
+baseline="$build/bench-bin/baseline_minimal"
+for exe in "$gadget" "$baseline"; do
+  [ -x "$exe" ] || { echo "missing $exe: build the targets tessaly and baseline_minimal first" >&2; exit 1; }
+done
+source "$here/bench/bench_lib.sh"
+
+configs=(minimal-1 minimal-2 opaque-1 keyed-1 opaque-2 keyed-2)
+command -v conky > /dev/null 2>&1 && configs+=(conky)
+command -v xcompmgr > /dev/null 2>&1 && configs+=(opaque-cm keyed-cm)
+if [ -n "${CONFIGS:-}" ]; then
+  read -r -a configs <<< "$CONFIGS"
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-desktop-cost.XXXXXX")
+# Every process this script starts, by configuration and role (x, wm, cm, app).
+declare -A proc=()
+stop_config() {
+  local c=$1 role p
+  for role in app cm wm x; do
+    p=${proc[$c.$role]:-}
+    [ -n "$p" ] || continue
+    kill "$p" 2>/dev/null || true
+    wait "$p" 2>/dev/null || true
+    unset "proc[$c.$role]"
+  done
+}
+cleanup() {
+  local c
+  for c in "${configs[@]}"; do stop_config "$c"; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+cat > "$work/openbox.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc"></openbox_config>
+XML
+
+# start_display CONFIG: Xvfb, openbox and (for *-cm) xcompmgr; sets display[CONFIG].
+declare -A display=()
+start_display() {
+  local c=$1 n= i dir="$work/$1"
+  mkdir -p "$dir" && : > "$dir/displayfd"
+  Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp 3> "$dir/displayfd" > "$dir/xvfb.log" 2>&1 &
+  proc[$c.x]=$!
+  for i in $(seq 1 200); do
+    n=$(head -n 1 "$dir/displayfd" 2>/dev/null || true)
+    [ -n "$n" ] && break
+    sleep 0.05
+  done
+  [ -n "$n" ] || { echo "Xvfb did not start for $c" >&2; cat "$dir/xvfb.log" >&2; return 1; }
+  display[$c]=":$n"
+  DISPLAY=":$n" openbox --config-file "$work/openbox.xml" > "$dir/openbox.log" 2>&1 &
+  proc[$c.wm]=$!
+  for i in $(seq 1 100); do
+    DISPLAY=":$n" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.05
+  done
+  if [ "${c#*-}" = cm ]; then
+    DISPLAY=":$n" xcompmgr > "$dir/xcompmgr.log" 2>&1 &
+    proc[$c.cm]=$!
+    # xcompmgr names the window with which it owns _NET_WM_CM_S0; the gadget asks at start-up.
+    for i in $(seq 1 100); do
+      DISPLAY=":$n" xwininfo -root -children 2>/dev/null | grep -q '"xcompmgr"' && break
+      kill -0 "${proc[$c.cm]}" 2>/dev/null || { echo "xcompmgr did not start for $c" >&2; return 1; }
+      sleep 0.05
+    done
+  fi
+}
+
+# launch CONFIG: starts the program on its display and appends start-up to mapped in ms.
+launch() {
+  local c=$1 dir="$work/$1" start scale search
+  scale=${c##*-}
+  [ "$scale" = 2 ] || scale=1
+  mkdir -p "$dir/prog" "$dir/run" && chmod 700 "$dir/run"
+  # The program directory is laid out before the clock starts.
+  if [ "${c%%-*}" = opaque ] || [ "${c%%-*}" = keyed ]; then
+    cp "$gadget" "$dir/prog/"
+    [ -f "$build/bin/holiday.csv" ] && cp "$build/bin/holiday.csv" "$dir/prog/"
+    if [ "${c%%-*}" = keyed ]; then
+      printf '[DISP]\r\nX=0\r\nY=0\r\nBACKTRPRCY=1\r\n' > "$dir/prog/tessaly.ini"
+    else
+      printf '[DISP]\r\nX=0\r\nY=0\r\n' > "$dir/prog/tessaly.ini"
+    fi
+  fi
+  start=$(bench_now_ns)
+  case "$c" in
+    minimal-*)
+      (cd "$dir/prog" && DISPLAY=${display[$c]} QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale exec "$baseline") >> "$dir/app.log" 2>&1 & ;;
+    conky)
+      (cd "$dir/prog" && DISPLAY=${display[$c]} exec conky -c "$here/bench/conky_idle.conf") >> "$dir/app.log" 2>&1 & ;;
+    opaque-* | keyed-*)
+      (cd "$dir/prog" && DISPLAY=${display[$c]} XDG_RUNTIME_DIR="$dir/run" QT_QPA_PLATFORM=xcb \
+        QT_SCALE_FACTOR=$scale exec ./tessaly) >> "$dir/app.log" 2>&1 & ;;
+  esac
+  proc[$c.app]=$!
+  if [ "$c" = conky ]; then search=(--class TessalyBenchConky); else search=(--pid "${proc[$c.app]}"); fi
+  if ! DISPLAY=${display[$c]} bench_wait_mapped "${proc[$c.app]}" 30 "${search[@]}" > /dev/null; then
+    echo "$c mapped no window:" >&2
+    tail -n 20 "$dir/app.log" >&2
+    return 1
+  fi
+  awk -v s="$start" -v m="$(bench_now_ns)" 'BEGIN { printf "%.1f\n", (m - s) / 1e6 }' >> "$work/$c.startup"
+}
+
+cpu_of() { local p=${proc[$1]:-}; if [ -n "$p" ]; then bench_cpu_ns "$p"; else echo 0; fi; }
+
+echo "Desktop cost: ${#configs[@]} configurations side by side, $runs rounds of ${idle_seconds} s idle after ${settle_seconds} s" >&2
+for round in $(seq 1 "$runs"); do
+  count=${#configs[@]}
+  order=()
+  for i in $(seq 0 $((count - 1))); do order+=("${configs[$(((i + round) % count))]}"); done
+  for c in "${order[@]}"; do start_display "$c"; done
+  for c in "${order[@]}"; do launch "$c"; done
+  sleep "$settle_seconds"
+  declare -A a0=() x0=() w0=() m0=() t0=()
+  for c in "${order[@]}"; do
+    a0[$c]=$(cpu_of "$c.app") x0[$c]=$(cpu_of "$c.x") w0[$c]=$(cpu_of "$c.wm") m0[$c]=$(cpu_of "$c.cm") t0[$c]=$(bench_now_ns)
+  done
+  sleep "$idle_seconds"
+  for c in "${order[@]}"; do
+    awk -v a0="${a0[$c]}" -v a1="$(cpu_of "$c.app")" -v x0="${x0[$c]}" -v x1="$(cpu_of "$c.x")" \
+        -v w0="${w0[$c]}" -v w1="$(cpu_of "$c.wm")" -v m0="${m0[$c]}" -v m1="$(cpu_of "$c.cm")" \
+        -v t0="${t0[$c]}" -v t1="$(bench_now_ns)" \
+      'BEGIN { d = (t1 - t0) / 100; printf "%.4f %.4f %.4f %.4f %.4f\n", (a1 - a0) / d, (x1 - x0) / d, (a1 - a0 + x1 - x0) / d, (w1 - w0) / d, (m1 - m0) / d }' \
+      >> "$work/$c.cpu"
+  done
+  for c in "${order[@]}"; do stop_config "$c"; done
+  echo "  round $round of $runs done" >&2
+done
+
+# ---- The table: medians over the rounds, with the spread (lowest and highest round) of each.
+med() { bench_median "$work/$1.$2" "$3"; }
+spread() {  # spread CONFIG FILE COLUMN: "lo-hi" over the rounds
+  [ -s "$work/$1.$2" ] || { echo -; return; }
+  awk -v col="$3" 'NR == 1 || $col < lo { lo = $col } NR == 1 || $col > hi { hi = $col } END { printf "%.3f-%.3f", lo, hi }' "$work/$1.$2"
+}
+pct() { local v; v=$(med "$1" cpu "$2"); [ -n "$v" ] && awk -v v="$v" 'BEGIN { printf "%.3f %%", v }' || echo -; }
+ms() { local v; v=$(med "$1" startup 1); [ -n "$v" ] && printf '%s ms' "$v" || echo -; }
+label() {
+  case "$1" in
+    minimal-1) echo "bare Qt window, same two timers" ;;
+    minimal-2) echo "bare Qt window, scale 2" ;;
+    conky) echo "conky at 0.2 s (clock, processor text, bar)" ;;
+    opaque-1) echo "the gadget, opaque" ;;
+    keyed-1) echo "the gadget, DISP/BACKTRPRCY=1" ;;
+    opaque-2) echo "the gadget, opaque, scale 2" ;;
+    keyed-2) echo "the gadget, DISP/BACKTRPRCY=1, scale 2" ;;
+    opaque-cm) echo "the gadget, opaque, compositor" ;;
+    keyed-cm) echo "the gadget, DISP/BACKTRPRCY=1, compositor" ;;
+  esac
+}
+has() { [ -s "$work/$1.cpu" ]; }
+
+format='%-44s %10s %10s %10s %10s %10s %9s\n'
+rule() { printf '%.0s-' $(seq 1 110); echo; }
+echo
+echo "Desktop cost while idle, each program on a display of its own (Xvfb + openbox), % of one core"
+echo "Medians of $runs interleaved rounds of ${idle_seconds} s, side by side; load average $(cut -d' ' -f1-3 /proc/loadavg)"
+rule
+printf "$format" "configuration" "program" "X server" "together" "window mgr" "compositor" "start"
+rule
+for c in "${configs[@]}"; do
+  has "$c" || continue
+  cm=-; [ "${c#*-}" = cm ] && cm=$(pct "$c" 5)
+  printf "$format" "$(label "$c")" "$(pct "$c" 1)" "$(pct "$c" 2)" "$(pct "$c" 3)" "$(pct "$c" 4)" "$cm" "$(ms "$c")"
+done
+rule
+echo "Spread over the rounds (lowest-highest, % of one core): program / X server / together"
+for c in "${configs[@]}"; do
+  has "$c" || continue
+  printf '  %-44s %s / %s / %s\n' "$(label "$c")" "$(spread "$c" cpu 1)" "$(spread "$c" cpu 2)" "$(spread "$c" cpu 3)"
+done
+rule
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "") print "-"; else if (b + 0 == 0) print "inf"; else printf "x%.2f", a / b }'; }
+holds() { awk "BEGIN { exit !($1) }"; }
+# Per-round ratios of one column, as "lo-hi", to show how far the noise moves a ratio.
+round_ratios() {  # round_ratios A B COLUMN
+  paste -d' ' <(awk -v c="$3" '{ print $c }' "$work/$1.cpu") <(awk -v c="$3" '{ print $c }' "$work/$2.cpu") |
+    awk '$2 > 0 { r = $1 / $2; if (n == 0 || r < lo) lo = r; if (n == 0 || r > hi) hi = r; n++ } END { if (n) printf "x%.2f-x%.2f", lo, hi; else print "-" }'
+}
+rformat='%-52s %9s %17s  %-24s %s\n'
+printf "$rformat" "Ratios (medians of the same run)" "ratio" "rounds lo-hi" "target" "result"
+rule
+for pair in "keyed-1 opaque-1" "keyed-2 opaque-2" "keyed-cm opaque-cm"; do
+  read -r k o <<< "$pair"
+  has "$k" && has "$o" || continue
+  tk=$(med "$k" cpu 3) to=$(med "$o" cpu 3) xk=$(med "$k" cpu 2) xo=$(med "$o" cpu 2)
+  pk=$(med "$k" cpu 1) po=$(med "$o" cpu 1)
+  result=pass; holds "$tk <= 1.5 * $to" || result="FAIL (x1.5)"
+  aim=""; holds "$tk <= 1.2 * $to" && aim=", aim x1.2 met"
+  printf "$rformat" "$(label "$k"): together / opaque" "$(ratio "$tk" "$to")" "$(round_ratios "$k" "$o" 3)" "<= x1.5 (aim x1.2)" "$result$aim"
+  result=pass; holds "$xk <= 3 * $xo" || result="FAIL (x3)"
+  printf "$rformat" "  X server / opaque's X server" "$(ratio "$xk" "$xo")" "$(round_ratios "$k" "$o" 2)" "<= x3" "$result"
+  printf "$rformat" "  program / opaque program" "$(ratio "$pk" "$po")" "$(round_ratios "$k" "$o" 1)" "-" "-"
+done
+for pair in "keyed-1 minimal-1" "opaque-1 minimal-1" "keyed-2 minimal-2" "opaque-2 minimal-2"; do
+  read -r k b <<< "$pair"
+  [ -s "$work/$k.startup" ] && [ -s "$work/$b.startup" ] || continue
+  sk=$(med "$k" startup 1) sb=$(med "$b" startup 1)
+  target=- result=-
+  if [ "${k%%-*}" = keyed ]; then
+    target="<= x1.3"; result=pass; holds "$sk <= 1.3 * $sb" || result="FAIL (x1.3)"
+  fi
+  printf "$rformat" "$(label "$k"): start-up / bare Qt" "$(ratio "$sk" "$sb")" "" "$target" "$result"
+done
+rule
