@@ -7,9 +7,9 @@
 # - the install recipe (a stripped program in ~/.local), the launcher, autostart, the iconv round
 #   trip, the input-method checks, the launcher with an input method and with a scale factor, and
 #   the uninstaller, which keeps the user's files.
-# A README command this script does not know fails the test, so none goes untried; the only ones
-# not run are the test command itself and those that install input methods or change the user's
-# session.
+# Every other command is run as typed, in the README's order, and must succeed, so none goes
+# untried; the only ones not run are the test command itself and those that install input
+# methods or change the user's session.
 # timeout: 2400
 # Arguments: the tessaly binary (only its display helpers are used), the artifacts directory.
 set -euo pipefail
@@ -98,7 +98,10 @@ run_script() {
     gadget) true ;;
   esac || fail "the run command ended on $how with status $status"
   left=$(ps -o pid=,comm= -s "$sid" || true)
-  [ -z "$left" ] || fail "ended on $how, the run command left running: $left"
+  if [ -n "$left" ]; then
+    kill $(awk '{ print $1 }' <<<"$left") 2>/dev/null || true  # this test's own leftovers
+    fail "ended on $how, the run command left running: $left"
+  fi
   left=$(ls -A "$tmp")
   [ -z "$left" ] || fail "ended on $how, the run command left in its temporary directory: $left"
   echo "run command ended by $how: nothing left" >> "$log"
@@ -148,7 +151,12 @@ for cmd in "${commands[@]}"; do
       uninstall=$cmd  # last, once every other command has used the installed gadget
       continue ;;
     *)
-      eval "$cmd" >> "$log" 2>&1 || { tail -n 30 "$log" >&2; fail "README command failed: $cmd"; }
+      # As typed into a shell: unset variables expand to nothing.
+      set +u
+      status=0
+      eval "$cmd" >> "$log" 2>&1 || status=$?
+      set -u
+      [ "$status" = 0 ] || { tail -n 30 "$log" >&2; fail "README command failed ($status): $cmd"; }
       case "$cmd" in
         'cmake --install '*)
           [ -x "$program_dir/tessaly" ] || fail "the install recipe placed no program in $program_dir"
