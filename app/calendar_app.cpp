@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/dlg_calendar.h"
+#include "app/program_dir_warning.h"
 #include "platform/desktop.h"
 #include "platform/std_dialogs.h"
 
@@ -24,6 +25,7 @@ bool CCalendarApp::InitInstance()
         break;
     }
     // The lock stays held until the process ends.
+    WarnIfProgramDirReadOnly();
     auto window = std::make_unique<CDlgCalendar>();
     SetMainWindow(window.get());
     window->DoModal();

@@ -316,3 +316,10 @@ bool MakeDirectory(const std::string& path)
 {
     return !path.empty() && mkdir(path.c_str(), 0777) == 0;
 }
+
+bool DirectoryWritable(const std::string& path)
+{
+    struct stat st {};
+    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           access(path.c_str(), W_OK | X_OK) == 0;
+}

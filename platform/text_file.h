@@ -37,3 +37,7 @@ bool RemoveFile(const std::string& path);
 // Creates one directory level with mode 0777 less the umask. A trailing '/' is allowed. True
 // when it was created.
 bool MakeDirectory(const std::string& path);
+
+// True when path is a directory in which this process may create and replace files (its
+// permissions allow it and the file system is not mounted read-only).
+bool DirectoryWritable(const std::string& path);

@@ -1,30 +1,50 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Tessaly need, skipping those
-# already installed. Runs apt-get as root (directly, or through sudo), with one update first.
+# Installs the Debian packages Tessaly needs, skipping those already installed. Runs apt-get as
+# root (directly, or through sudo), with one update first.
+#   bash scripts/deps.sh                     everything: building, running and every test
+#   bash scripts/deps.sh --run-only          only building and running the gadget
+#   bash scripts/deps.sh --run-only --virtual-display
+#                                            the same, plus a private virtual display for
+#                                            machines without one (scripts/run.sh)
+#   bash scripts/deps.sh --bench             everything, plus what the benchmarks compare against
 set -euo pipefail
 
-packages=(
-  cmake g++ make pkg-config
-  qt6-base-dev qt6-translations-l10n libgl-dev libx11-dev libxext-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-dev
-  fonts-ipafont-gothic
-  xvfb xauth openbox trayer xdotool x11-utils x11-apps imagemagick
-  nodejs
-  x11-xserver-utils xserver-xephyr xfwm4 dbus-daemon
-  xclip
-)
-# npm installs the holiday data the default holiday list is checked against. It is Debian's npm
-# package, unless the installed nodejs package brings npm itself (and then conflicts with it).
-command -v npm >/dev/null 2>&1 || packages+=(npm)
+# Building the gadget.
+build_packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev libx11-dev libxext-dev)
+# What the gadget uses while it runs: Qt's Japanese texts and the fonts it draws with.
+run_packages=(qt6-translations-l10n fonts-ipafont-gothic)
+# A virtual X display with a window manager and a tray host, and the tools that wait for a
+# window and take a screenshot (scripts/xsession.sh).
+display_packages=(xvfb xauth openbox trayer xdotool x11-utils imagemagick)
+# The tests: GoogleTest, Google Benchmark, clang for the sanitizers and fuzzing, the desktop-entry
+# validator and xwd; xrandr, Xephyr and xfwm4 (in a D-Bus session of its own) for screens that
+# change and a second window manager; xclip to read a message box's copied text; Node.js for the
+# holiday data the default holiday list is checked against.
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev desktop-file-utils x11-apps
+  x11-xserver-utils xserver-xephyr xfwm4 dbus-daemon xclip nodejs)
+# npm is Debian's package, unless the installed nodejs package brings npm itself (and then
+# conflicts with it).
+command -v npm >/dev/null 2>&1 || test_packages+=(npm)
 # The benchmark command (scripts/bench.sh) adds the program it compares idle use against and a
 # compositor to measure the colour key under.
 bench_packages=(conky-std xcompmgr)
-if [ "${1:-}" = "--bench" ]; then
-  packages+=("${bench_packages[@]}")
-fi
-if [ "${1:-}" = "--run-only" ]; then
-  packages=(cmake g++ make qt6-base-dev qt6-translations-l10n libgl-dev libx11-dev libxext-dev fonts-ipafont-gothic xvfb xauth openbox trayer x11-utils x11-apps imagemagick)
+
+run_only=0 display=0 bench=0
+for arg in "$@"; do
+  case "$arg" in
+    --run-only) run_only=1 ;;
+    --virtual-display) display=1 ;;
+    --bench) bench=1 ;;
+    *) echo "usage: $0 [--run-only [--virtual-display] | --bench]" >&2; exit 2 ;;
+  esac
+done
+packages=("${build_packages[@]}" "${run_packages[@]}")
+if [ "$run_only" = 1 ]; then
+  [ "$bench" = 0 ] || { echo "deps.sh: --run-only and --bench exclude each other" >&2; exit 2; }
+  [ "$display" = 0 ] || packages+=("${display_packages[@]}")
+else
+  packages+=("${display_packages[@]}" "${test_packages[@]}")
+  [ "$bench" = 0 ] || packages+=("${bench_packages[@]}")
 fi
 
 missing=()

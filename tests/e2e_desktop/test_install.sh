@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # `cmake --install` into a fresh prefix (with a space in its path): the program in a program
 # directory of its own with the default holiday list and settings, a launcher on the PATH that
-# starts it there from anywhere, a valid desktop entry and the icon at every theme size;
-# installing again keeps the user's holiday list, settings and notes; autostart on and off; the
-# uninstaller removes what was installed and nothing of the user's.
+# starts it there from anywhere, the holiday-list checker beside it, a valid desktop entry and the
+# icon at every theme size; installing again keeps
+# the user's holiday list, settings and notes; autostart on and off; the installed uninstaller
+# removes what was installed (itself and the autostart entry included) and nothing of the user's,
+# and lists what it kept. The installed program is the one built, without debug information.
 # Arguments: the tessaly binary (in <build>/bin/), the artifacts directory.
 set -euo pipefail
 source "$(dirname "$0")/desktop_lib.sh"
@@ -22,19 +24,30 @@ cmake --install "$build" --prefix "$prefix" > "$ARTIFACTS/install.log" 2>&1 ||
 
 # The layout.
 [ -x "$program_dir/tessaly" ] && [ ! -L "$program_dir/tessaly" ] || fail "no program in $program_dir"
-cmp -s "$program_dir/tessaly" "$BIN" || fail "the installed program is not the one built"
+# The one built (the same build id), stripped of its symbols and debug information.
+build_id() { readelf -n "$1" | sed -n 's/^ *Build ID: //p'; }
+[ -n "$(build_id "$BIN")" ] && [ "$(build_id "$program_dir/tessaly")" = "$(build_id "$BIN")" ] ||
+  fail "the installed program is not the one built"
+if readelf -S -W "$program_dir/tessaly" | grep -Eq ' \.(symtab|debug_[a-z]+) '; then
+  fail "the installed program carries symbols or debug information: $(readelf -S -W "$program_dir/tessaly" | grep -Eo '\.(symtab|debug_[a-z]+)' | tr '\n' ' ')"
+fi
 cmp -s "$program_dir/holiday.csv" "$desktop_here/res/holiday.csv" || fail "no default holiday list in $program_dir"
 cmp -s "$program_dir/tessaly.ini" "$desktop_here/res/tessaly.ini" || fail "no default settings file in $program_dir"
 [ -x "$prefix/bin/tessaly" ] && [ ! -L "$prefix/bin/tessaly" ] || fail "no launcher script in $prefix/bin"
 [ -x "$prefix/bin/tessaly-autostart" ] || fail "no tessaly-autostart in $prefix/bin"
+[ -x "$prefix/bin/tessaly-uninstall" ] || fail "no tessaly-uninstall in $prefix/bin"
+"$prefix/bin/tessaly-holidays" check > "$ARTIFACTS/holidays-check.log" 2>&1 ||
+  { cat "$ARTIFACTS/holidays-check.log" >&2; fail "tessaly-holidays check finds fault with the installed list"; }
 entry="$prefix/share/applications/tessaly.desktop"
 for line in 'Type=Application' 'Name=Tessaly' 'Name[ja]=ソルメ手帳' 'Icon=tessaly' 'Categories=Utility;Calendar;' \
             "Exec=\"$prefix/bin/tessaly\"" "TryExec=$prefix/bin/tessaly"; do
   grep -qxF "$line" "$entry" || fail "the desktop entry lacks the line $line"
 done
-if command -v desktop-file-validate > /dev/null; then
-  desktop-file-validate "$entry" | grep -v ': hint: ' && fail "the desktop entry is not valid" || true
-fi
+# Hints are advice, not faults; anything else the validator says (or its failure) fails the test.
+command -v desktop-file-validate > /dev/null || fail "desktop-file-validate is missing (scripts/deps.sh installs desktop-file-utils)"
+validation=$(desktop-file-validate "$entry" 2>&1) || fail "the desktop entry is not valid: $validation"
+faults=$(grep -v ': hint: ' <<<"$validation" || true)
+[ -z "$faults" ] || fail "the desktop entry is not valid: $faults"
 for size in 16 22 24 32 48 64 128 256; do
   icon="$prefix/share/icons/hicolor/${size}x${size}/apps/tessaly.png"
   [ "$(identify -format '%m %w %h' "$icon" 2>/dev/null)" = "PNG $size $size" ] || fail "no $size-pixel icon at $icon"
@@ -70,11 +83,20 @@ grep -qxF 'Type=Application' "$autostart" || fail "the autostart entry is not an
 [ "$("$prefix/bin/tessaly-autostart" status)" = off ] || fail "autostart status is not off"
 
 # Uninstalling leaves exactly the user's files (and the autostart entry goes with the program).
+# The uninstaller is called through a link from elsewhere, as a user's own shortcut would.
 "$prefix/bin/tessaly-autostart" on > /dev/null
-bash "$desktop_here/scripts/uninstall.sh" "$prefix" > "$ARTIFACTS/uninstall.log" 2>&1 ||
+ln -s "$prefix/bin/tessaly-uninstall" "$WORK/uninstall-link"
+"$WORK/uninstall-link" > "$ARTIFACTS/uninstall.log" 2>&1 ||
   { cat "$ARTIFACTS/uninstall.log" >&2; fail "the uninstaller failed"; }
 left=$(cd "$prefix" && find . \( -type f -o -type l \) | sort | tr '\n' ' ')
 [ "$left" = "./lib/tessaly/data/20060101.dat ./lib/tessaly/holiday.csv ./lib/tessaly/tessaly.ini " ] ||
   fail "after uninstalling the prefix holds: $left"
 [ ! -e "$autostart" ] || fail "the uninstaller left the autostart entry"
-echo "installed, launched from the PATH, reinstalled over the user's files, autostart on and off, uninstalled"
+for kept in data holiday.csv tessaly.ini; do
+  grep -qx "$kept" "$ARTIFACTS/uninstall.log" || fail "the uninstaller does not list the kept $kept"
+done
+# Everything the install's manifest names is gone, whatever was added to the install.
+while IFS= read -r file; do
+  [ ! -e "$file" ] || fail "the uninstaller left $file"
+done < "$build/install_manifest.txt"
+echo "installed (stripped), launched from the PATH, reinstalled over the user's files, autostart on and off, uninstalled"
