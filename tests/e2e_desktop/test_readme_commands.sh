@@ -28,6 +28,9 @@ if [ "$(nproc)" -gt 4 ]; then
   taskset -pc "$cpus" $$ > /dev/null
 fi
 
+# The commands run as a user types them: a build directory chosen for the test command that runs
+# this test is not theirs.
+unset TESSALY_BUILD_DIR TESSALY_FUZZ_BUILD_DIR
 # The source tree as a fresh clone has it: the tracked files and new ones not ignored.
 src="$WORK/src"
 mkdir -p "$src"
