@@ -287,8 +287,12 @@ bool TranslateMouse(CWindow::Impl* impl, QWidget* widget, QMouseEvent* event, co
             event->accept();
             return true;
         }
+        // The window's hit test is asked only for its own surface: a press that reached it over
+        // an enabled control (one that let the press pass) was meant for that control and never
+        // starts a drag.
         if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) &&
-            (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)) {
+            (event->button() == Qt::LeftButton || event->button() == Qt::RightButton) &&
+            !ControlAtClientPoint(impl, client)) {
             const LResult hit = SendToImpl(impl, WM_NCHITTEST, 0, msg::LParamFromPoint({screen.x(), screen.y()}));
             if (hit == HTCAPTION && !impl->destroyed) {
                 if (event->button() == Qt::LeftButton) {
@@ -395,9 +399,10 @@ public:
             return true;
         // A dialog of the toolkit's own (message box, chooser, menu) runs its loop: its owner's
         // idle turn comes after it.
-        if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
-            return true;
         CDialog* dialog = g_modalRuns.back();
+        QWidget* modal = QApplication::activeModalWidget();
+        if ((modal && WindowOfWidget(modal) != dialog) || QApplication::activePopupWidget())
+            return true;
         if (dialog->IsWindow())
             dialog->SendMessage(WM_KICKIDLE, 0, 0);
         return true;
