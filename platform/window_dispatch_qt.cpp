@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -570,6 +571,23 @@ bool PreTranslateEvent(QObject* receiver, QEvent* event)
         NoteRealWork();
     }
     auto* widget = static_cast<QWidget*>(receiver);
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+        // Qt makes a double click of two quick clicks at one place even when they fall on two
+        // windows (the first opens a window under the pointer, the second lands in it), and then
+        // delivers no press for the second. As on the classic platform, a double click needs
+        // both clicks on the same control: otherwise the second is a press of its own.
+        static QPointer<QWidget> lastPressed;
+        if (type == QEvent::MouseButtonDblClick && lastPressed != widget) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            QMouseEvent press(QEvent::MouseButtonPress, mouse->position(), mouse->scenePosition(),
+                              mouse->globalPosition(), mouse->button(), mouse->buttons(), mouse->modifiers(),
+                              mouse->pointingDevice());
+            lastPressed = widget;
+            QCoreApplication::sendEvent(widget, &press);
+            return true;
+        }
+        lastPressed = widget;
+    }
     CWindow* window = WindowOfWidget(widget);
     CWindow::Impl* target = ImplOfWindow(window);
     CWindow::Impl* top = TopLevelImpl(target);

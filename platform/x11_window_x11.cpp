@@ -350,8 +350,8 @@ void X11SetOwner(QWidget* widget, QWidget* owner)
         return;  // the states are written when it is shown
     if (Asked(window, kAboveProperty))
         ApplyState(window, "_NET_WM_STATE_ABOVE", Effective(window, kAboveProperty));
-    if (Asked(window, kAllWorkspacesProperty))
-        ApplyWorkspace(window, Effective(window, kAllWorkspacesProperty));
+    // The workspace is not asked again: the property written before the map holds it, and a
+    // window manager may hide and show a window it is still mapping to move it to a workspace.
 }
 
 void X11ReapplyStates(QWidget* widget)
@@ -365,8 +365,8 @@ void X11ReapplyStates(QWidget* widget)
         ApplyState(window, "_NET_WM_STATE_SKIP_TASKBAR", Remembered(window, kSkipTaskbarProperty));
     if (Asked(window, kAboveProperty))
         ApplyState(window, "_NET_WM_STATE_ABOVE", Effective(window, kAboveProperty));
-    if (Asked(window, kAllWorkspacesProperty))
-        ApplyWorkspace(window, Effective(window, kAllWorkspacesProperty));
+    // The workspace is not asked again: the property written before the map holds it, and a
+    // window manager may hide and show a window it is still mapping to move it to a workspace.
 }
 
 bool X11SetDeviceShape(QWidget* window, const QRegion* devicePixels)

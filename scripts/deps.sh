@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-dev
   fonts-ipafont-gothic
   xvfb xauth openbox trayer xdotool x11-utils x11-apps imagemagick
+  xfwm4 xfconf dbus dbus-x11
 )
 # The benchmark command (scripts/bench.sh) adds the program it compares idle use against.
 bench_packages=(conky-std)
