@@ -23,7 +23,14 @@ window_at() {
   xdotool mousemove "$1" "$2"
   xdotool getmouselocation --shell 2>/dev/null | sed -n 's/^WINDOW=//p'
 }
-on_top_at() { [ "$(window_at "$2" "$3")" = "$(($1))" ]; }
+# True when WID is the topmost window at (X, Y): the window there is WID itself or the frame a
+# reparenting window manager put around it.
+on_top_at() {
+  local top
+  top=$(window_at "$2" "$3")
+  [ -n "$top" ] || return 1
+  [ "$top" = "$(($1))" ] || xwininfo -tree -id "$top" 2>/dev/null | grep -qi "^ *$(printf '0x%x' "$1") "
+}
 
 # OWNED is transient for OWNER, stacked above it, and the topmost window at (X, Y).
 owned_above() {  # OWNED OWNER X Y
@@ -88,7 +95,7 @@ picker_on_top() {
 }
 xsession_wait 15 picker_on_top || fail "the picker is not above the windows it blocks"
 real_click 102 "day1.$day_b" "$MAIN_WID"
-real_click 103 1034 "$INPUT_WID"
+real_click 103 1032 "$INPUT_WID"
 xsession_wait 15 picker_on_top || fail "clicks on the blocked windows buried the picker"
 real_viewable "$PICKER_WID" || fail "a click on a blocked window closed the picker"
 xsession_screenshot "$(shot picker)"

@@ -93,10 +93,26 @@ open_chooser() {  # TEMPLATE CONTROL WINDOW
   xsession_wait 10 low_left || { echo "the chooser could not be moved aside" >&2; return 1; }
 }
 
+# The settings window shown (from the tray menu) or hidden (its ×), as the next chooser needs:
+# shown, it covers the input window.
+settings_shown() {  # yes|no
+  if [ "$1" = no ]; then
+    [ -n "$SETTINGS_WID" ] && real_viewable "$SETTINGS_WID" || return 0
+    real_click 105 2 "$SETTINGS_WID"
+    xsession_wait 15 gone "$SETTINGS_WID"
+  else
+    real_viewable "$SETTINGS_WID" && return 0
+    tray_open_menu || return 1
+    xdotool key s
+    xsession_wait 15 real_viewable "$SETTINGS_WID"
+  fi
+}
+
 failed=0
 run() {  # NAME TEMPLATE CONTROL WINDOW-VARIABLE
   local name=$1
-  if open_chooser "$2" "$3" "${!4}" && check_menu "$CHOOSER" "$name" && close_chooser "$CHOOSER"; then
+  if settings_shown "$([ "$2" = 105 ] && echo yes || echo no)" && open_chooser "$2" "$3" "${!4}" &&
+     check_menu "$CHOOSER" "$name" && close_chooser "$CHOOSER"; then
     echo "pass: the tray menu during the $name"
   else
     failed=$((failed + 1))
@@ -105,8 +121,8 @@ run() {  # NAME TEMPLATE CONTROL WINDOW-VARIABLE
   fi
 }
 
-# The input window's choosers come first, while the settings window is still hidden, so that
-# "設定...(&S)" opens it; the settings window's choosers then open from it.
+# The input window's choosers come first, each with the settings window hidden, so that
+# "設定...(&S)" shows it; the settings window's choosers then open from it.
 run "input-window colour chooser" 103 1039 INPUT_WID
 run "icon picker" 103 1022 INPUT_WID
 run "settings colour chooser" 105 1068 SETTINGS_WID
