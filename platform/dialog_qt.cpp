@@ -1,6 +1,7 @@
 // CDialog: windows built from the templates of res/, modal runs as nested event loops, modeless
 // owned windows, control binding and the command-state updates.
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -82,6 +83,18 @@ std::unique_ptr<CWindow> NewDefaultObject(WindowKind kind)
     case WindowKind::Trackbar: return std::make_unique<CTrackbar>();
     default: return std::make_unique<CStatic>();
     }
+}
+
+// The window of the program the user works in when it is one that main owns, else main.
+CWindow* ActiveOwnedWindow(CWindow* main)
+{
+    CWindow::Impl* mainImpl = TopLevelImpl(ImplOfWindow(main));
+    QWidget* active = QApplication::activeWindow();
+    CWindow::Impl* impl = active ? ImplOfWidget(active) : nullptr;
+    if (mainImpl && impl && impl != mainImpl && impl->IsTopLevel() && impl->window && impl->owner == mainImpl->widget &&
+        active->isVisible() && active->isEnabled())
+        return impl->window;
+    return main;
 }
 
 }  // namespace
@@ -199,13 +212,18 @@ int CDialog::DoModal()
 {
     if (m_inModal || IsWindow() || !QGuiApplication::instance())
         return -1;
-    // Without a parent the program's main window owns the run (and is disabled during it).
+    // Without a parent the run is owned as the classic platform owns it: by the main window's
+    // owned window the user is working in (the active one), else by the main window. The owner
+    // and the main window are disabled during the run.
     CWindow* owner = m_parentAtConstruction;
+    CWindow* main = nullptr;
     if (!owner) {
         CApplication* app = CApplication::Instance();
-        CWindow* main = app ? app->MainWindow() : nullptr;
+        main = app ? app->MainWindow() : nullptr;
         if (main && main != this && main->IsWindow())
-            owner = main;
+            owner = ActiveOwnedWindow(main);
+        else
+            main = nullptr;
     }
     m_modalResult = 0;
     m_inModal = true;
@@ -214,13 +232,17 @@ int CDialog::DoModal()
         return -1;
     }
 
+    std::vector<QPointer<QWidget>> disabled;
+    for (CWindow* blocked : {owner, main}) {
+        CWindow::Impl* blockedImpl = TopLevelImpl(ImplOfWindow(blocked));
+        if (blockedImpl && blockedImpl->window && blockedImpl->window->IsWindowEnabled() &&
+            blockedImpl->window != this) {
+            blockedImpl->window->EnableWindow(false);
+            disabled.emplace_back(blockedImpl->widget);
+        }
+    }
     CWindow::Impl* ownerImpl = TopLevelImpl(ImplOfWindow(owner));
     QPointer<QWidget> ownerWidget = ownerImpl ? ownerImpl->widget : nullptr;
-    bool reenableOwner = false;
-    if (ownerImpl && ownerImpl->window && ownerImpl->window->IsWindowEnabled() && ownerImpl->window != this) {
-        ownerImpl->window->EnableWindow(false);
-        reenableOwner = true;
-    }
 
     ModalRunScope run([this] { EndDialog(IDCANCEL); });
     if (run.Refused()) {
@@ -229,6 +251,10 @@ int CDialog::DoModal()
         m_inModal = false;
     }
     if (m_inModal && IsWindow()) {
+        // Modal to the owner's windows only, as the standard dialogs: the notification-area icon
+        // and its menu stay usable.
+        if (ownerWidget)
+            GetImpl()->widget->setWindowModality(Qt::WindowModal);
         ShowWindow(SW_SHOWNORMAL);
         QEventLoop loop;
         if (CWindow::Impl* impl = GetImpl())
@@ -243,13 +269,13 @@ int CDialog::DoModal()
     }
     m_inModal = false;
 
-    if (ownerWidget) {
-        if (CWindow* ownerWindow = WindowOfWidget(ownerWidget)) {
-            if (reenableOwner)
-                ownerWindow->EnableWindow(true);
-            if (ownerWidget->isVisible())
-                ownerWindow->SetActiveWindow();
-        }
+    for (const QPointer<QWidget>& widget : disabled) {
+        if (CWindow* window = widget ? WindowOfWidget(widget) : nullptr)
+            window->EnableWindow(true);
+    }
+    if (ownerWidget && ownerWidget->isVisible()) {
+        if (CWindow* ownerWindow = WindowOfWidget(ownerWidget))
+            ownerWindow->SetActiveWindow();
     }
     DestroyWindow();
     return m_modalResult;

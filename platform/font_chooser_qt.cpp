@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -206,7 +207,10 @@ bool ChooseFont(CWindow* owner, LOGFONTA& logFont, Color& color, unsigned flags)
 {
     EnsureToolkit();
     modal_test::Answer answer = modal_test::internal::BeginRun(modal_test::Kind::FontChooser);
-    FontChooserDialog dialog(DialogParentOf(owner), logFont, color, flags);
+    // On the heap, as the message box: it may go with its owner while it is open.
+    QPointer<FontChooserDialog> guard = new FontChooserDialog(DialogParentOf(owner), logFont, color, flags);
+    FontChooserDialog& dialog = *guard;
+    PrepareOwnedDialog(dialog, dialog.parentWidget());
 
     bool answeredRun = false, answeredOk = false;
     LOGFONTA answeredFont = logFont;
@@ -229,6 +233,13 @@ bool ChooseFont(CWindow* owner, LOGFONTA& logFont, Color& color, unsigned flags)
     if (run.Refused())
         return false;
     const int result = dialog.exec();
+    if (!guard)
+        return false;
+    LOGFONTA chosenFont = logFont;
+    Color chosenColor = color;
+    if (!answeredRun && result == QDialog::Accepted)
+        dialog.Result(chosenFont, chosenColor);
+    delete guard.data();
     if (answeredRun) {
         if (answeredOk) {
             answeredFont.lfFaceName[sizeof answeredFont.lfFaceName - 1] = '\0';
@@ -240,6 +251,7 @@ bool ChooseFont(CWindow* owner, LOGFONTA& logFont, Color& color, unsigned flags)
     }
     if (result != QDialog::Accepted)
         return false;
-    dialog.Result(logFont, color);
+    logFont = chosenFont;
+    color = chosenColor;
     return true;
 }

@@ -16,7 +16,6 @@
 #include "platform/modal_test_internal.h"
 #include "platform/popup_menu.h"
 #include "platform/resources.h"
-#include "platform/std_dialogs_qt.h"
 #include "platform/window.h"
 
 struct CPopupMenu::Impl {
@@ -97,7 +96,9 @@ int CPopupMenu::TrackPopupMenu(Point screen, CWindow* owner)
     EnsureToolkit();
     modal_test::Answer answer = modal_test::internal::BeginRun(modal_test::Kind::Menu);
 
-    QMenu menu(DialogParentOf(owner));
+    // The menu has no parent window: a chooser that blocks the owner's windows must not block
+    // the menu of the notification-area icon (the owner still gets the command).
+    QMenu menu;
     for (const Impl::Item& item : m_impl->items) {
         if (item.command == 0) {
             menu.addSeparator();

@@ -9,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 
@@ -20,6 +21,7 @@
 #include "platform/std_dialogs.h"
 #include "platform/std_dialogs_qt.h"
 #include "platform/window_impl_qt.h"
+#include "platform/x11_window.h"
 
 namespace {
 
@@ -55,12 +57,24 @@ QWidget* DialogParentOf(CWindow* owner)
     return widget ? widget->window() : nullptr;
 }
 
+void PrepareOwnedDialog(QDialog& dialog, QWidget* owner)
+{
+    if (!owner)
+        return;
+    dialog.setWindowModality(Qt::WindowModal);
+    X11SetOwner(&dialog, owner);
+}
+
 int MessageBox(CWindow* owner, std::string_view textCp932, unsigned type)
 {
     EnsureToolkit();  // the second-instance message comes before any window exists
     modal_test::Answer answer = modal_test::internal::BeginRun(modal_test::Kind::MessageBox);
 
-    QMessageBox box(DialogParentOf(owner));
+    // The box lives on the heap: its owner may be destroyed while it is open (the program ended
+    // from the notification-area menu), and takes the box with it.
+    QPointer<QMessageBox> guard = new QMessageBox(DialogParentOf(owner));
+    QMessageBox& box = *guard;
+    PrepareOwnedDialog(box, box.parentWidget());
     box.setWindowTitle(QStringFromCp932(CApplication::AppTitle()));
     box.setTextFormat(Qt::PlainText);  // a path or a note is never taken for markup
     box.setText(QStringFromCp932(textCp932));
@@ -113,11 +127,15 @@ int MessageBox(CWindow* owner, std::string_view textCp932, unsigned type)
     if (run.Refused())
         return yesNo ? IDNO : IDOK;
     box.exec();
+    if (!guard)
+        return yesNo ? IDNO : IDOK;  // gone with its owner: never a Yes
+    const bool clickedYes = box.clickedButton() == yes;
+    delete guard.data();
     if (answered)
         return answered;
     if (!yesNo)
         return IDOK;
-    return box.clickedButton() == yes ? IDYES : IDNO;
+    return clickedYes ? IDYES : IDNO;
 }
 
 bool RunColorChooser(QWidget* parent, Color& color)
@@ -125,7 +143,9 @@ bool RunColorChooser(QWidget* parent, Color& color)
     EnsureToolkit();
     modal_test::Answer answer = modal_test::internal::BeginRun(modal_test::Kind::ColorChooser);
 
-    QColorDialog dialog(parent);
+    QPointer<QColorDialog> guard = new QColorDialog(parent);  // as the message box: may go with its owner
+    QColorDialog& dialog = *guard;
+    PrepareOwnedDialog(dialog, parent);
     // A native colour dialog of some platform themes returns at once without showing anything.
     dialog.setOption(QColorDialog::DontUseNativeDialog);
     dialog.setCurrentColor(QColorOf(color));
@@ -164,6 +184,10 @@ bool RunColorChooser(QWidget* parent, Color& color)
     if (run.Refused())
         return false;
     const int result = dialog.exec();
+    if (!guard)
+        return false;
+    const QColor chosen = dialog.selectedColor().isValid() ? dialog.selectedColor() : dialog.currentColor();
+    delete guard.data();
     if (answeredRun) {
         if (answeredOk)
             color = answeredColor;
@@ -171,7 +195,7 @@ bool RunColorChooser(QWidget* parent, Color& color)
     }
     if (result != QDialog::Accepted)
         return false;
-    color = ColorOfQColor(dialog.selectedColor().isValid() ? dialog.selectedColor() : dialog.currentColor());
+    color = ColorOfQColor(chosen);
     return true;
 }
 

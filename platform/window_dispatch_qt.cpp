@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -287,8 +288,12 @@ bool TranslateMouse(CWindow::Impl* impl, QWidget* widget, QMouseEvent* event, co
             event->accept();
             return true;
         }
+        // The window's hit test is asked only for its own surface: a press that reached it over
+        // an enabled control (one that let the press pass) was meant for that control and never
+        // starts a drag.
         if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) &&
-            (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)) {
+            (event->button() == Qt::LeftButton || event->button() == Qt::RightButton) &&
+            !ControlAtClientPoint(impl, client)) {
             const LResult hit = SendToImpl(impl, WM_NCHITTEST, 0, msg::LParamFromPoint({screen.x(), screen.y()}));
             if (hit == HTCAPTION && !impl->destroyed) {
                 if (event->button() == Qt::LeftButton) {
@@ -403,9 +408,10 @@ public:
             return true;
         // A dialog of the toolkit's own (message box, chooser, menu) runs its loop: its owner's
         // idle turn comes after it.
-        if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
-            return true;
         CDialog* dialog = g_modalRuns.back();
+        QWidget* modal = QApplication::activeModalWidget();
+        if ((modal && WindowOfWidget(modal) != dialog) || QApplication::activePopupWidget())
+            return true;
         if (dialog->IsWindow())
             dialog->SendMessage(WM_KICKIDLE, 0, 0);
         return true;
@@ -573,6 +579,23 @@ bool PreTranslateEvent(QObject* receiver, QEvent* event)
         NoteRealWork();
     }
     auto* widget = static_cast<QWidget*>(receiver);
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+        // Qt makes a double click of two quick clicks at one place even when they fall on two
+        // windows (the first opens a window under the pointer, the second lands in it), and then
+        // delivers no press for the second. As on the classic platform, a double click needs
+        // both clicks on the same control: otherwise the second is a press of its own.
+        static QPointer<QWidget> lastPressed;
+        if (type == QEvent::MouseButtonDblClick && lastPressed != widget) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            QMouseEvent press(QEvent::MouseButtonPress, mouse->position(), mouse->scenePosition(),
+                              mouse->globalPosition(), mouse->button(), mouse->buttons(), mouse->modifiers(),
+                              mouse->pointingDevice());
+            lastPressed = widget;
+            QCoreApplication::sendEvent(widget, &press);
+            return true;
+        }
+        lastPressed = widget;
+    }
     CWindow* window = WindowOfWidget(widget);
     CWindow::Impl* target = ImplOfWindow(window);
     CWindow::Impl* top = TopLevelImpl(target);

@@ -169,6 +169,17 @@ CWindow::Impl* CreateChildImpl(WindowKind kind, CWindow::Impl* parent, int id, s
                                std::uint32_t exStyle, const QRect& rect, std::string_view textCp932);
 void DestroyImpl(CWindow::Impl* impl);  // WM_DESTROY to it and its children, then the widgets go
 
+// Hit testing of child controls. Group boxes and statics that do not notify are transparent to
+// the mouse, as the classic platform's hit test makes them: a press on one reaches the control
+// beneath it (a group box created after the controls it frames lies above them in Qt) or, where
+// there is none, the window itself. A static that holds child controls (the picker's icon area)
+// keeps the mouse, since Qt would skip its children with it. Called whenever the style or the
+// children of a control change.
+void UpdateHitTransparency(CWindow::Impl* impl);
+// The enabled child control that a press at a point of a top-level window's client area is
+// meant for, as the window's hit test finds it; null on the window's own surface.
+CWindow::Impl* ControlAtClientPoint(const CWindow::Impl* topLevel, QPoint client);
+
 // Code page 932 <-> Qt text.
 QString QtTextOf(std::string_view cp932);
 std::string Cp932Of(const QString& text);  // characters code page 932 cannot hold are dropped

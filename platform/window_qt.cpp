@@ -275,7 +275,9 @@ CWindow::Impl* CreateTopLevelImpl(std::uint32_t style, std::uint32_t exStyle, CW
     } else {
         impl->client = widget;
     }
-    Qt::WindowFlags flags = Qt::Window;
+    // An owned window is a dialog to the window system: only then does Qt write WM_TRANSIENT_FOR
+    // (the owner) before each map, by which the window manager keeps it above its owner.
+    Qt::WindowFlags flags = owner && owner->widget ? Qt::Dialog : Qt::Window;
     if (decorated)
         flags |= Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     else
@@ -305,6 +307,11 @@ CWindow::Impl* CreateTopLevelImpl(std::uint32_t style, std::uint32_t exStyle, CW
         if (widget->windowHandle() && owner->widget->windowHandle())
             widget->windowHandle()->setTransientParent(owner->widget->windowHandle());
     }
+    // A window of its own is a desktop gadget's, shown on every workspace; an owned window goes
+    // wherever its owner is, and stays above it while it is top-most.
+    X11SetOwner(widget, impl->owner);
+    if (!impl->owner)
+        X11SetAllWorkspaces(widget, true);
     X11SetSkipTaskbar(widget, TaskbarSkipped(impl));
     TopLevels().push_back(impl);
     return impl;
@@ -347,7 +354,39 @@ CWindow::Impl* CreateChildImpl(WindowKind kind, CWindow::Impl* parent, int id, s
     }
     widget->setEnabled(!(style & WS_DISABLED));
     widget->setVisible((style & WS_VISIBLE) != 0);
+    UpdateHitTransparency(impl);
+    // A static that now holds a control must let the mouse reach it.
+    if (CWindow::Impl* holder = ImplOfWidget(parentWidget); holder && holder != impl && !holder->IsTopLevel())
+        UpdateHitTransparency(holder);
     return impl;
+}
+
+void UpdateHitTransparency(CWindow::Impl* impl)
+{
+    if (!impl || !impl->widget || impl->IsTopLevel())
+        return;
+    bool transparent = false;
+    if (impl->kind == WindowKind::Button)
+        transparent = (impl->style & BS_TYPEMASK) == BS_GROUPBOX;
+    else if (impl->kind == WindowKind::Static)
+        transparent = !(impl->style & SS_NOTIFY) && ChildImpls(impl).empty();
+    impl->widget->setAttribute(Qt::WA_TransparentForMouseEvents, transparent);
+}
+
+CWindow::Impl* ControlAtClientPoint(const CWindow::Impl* topLevel, QPoint client)
+{
+    if (!topLevel || !topLevel->client)
+        return nullptr;
+    // Qt's own hit test, which skips what is hidden or transparent to the mouse, gives the
+    // innermost widget; the control is the nearest of ours above it.
+    for (QWidget* w = topLevel->client->childAt(client); w && w != topLevel->client; w = w->parentWidget()) {
+        CWindow::Impl* impl = ImplOfWidget(w);
+        if (!impl || impl->widget != w)
+            continue;
+        // A disabled control gives the press to its window, as on the classic platform.
+        return w->isEnabled() ? impl : nullptr;
+    }
+    return nullptr;
 }
 
 void DestroyImpl(CWindow::Impl* impl)

@@ -403,6 +403,7 @@ void ButtonWidget::ApplyStyle()
     if (type == BS_AUTOCHECKBOX)
         setChecked(impl->check != 0);
     setFocusPolicy(type == BS_GROUPBOX ? Qt::NoFocus : Qt::StrongFocus);
+    UpdateHitTransparency(impl);
     update();
 }
 

@@ -19,6 +19,16 @@ bool X11SkipsTaskbar(const QWidget* window);
 void X11SetAbove(QWidget* window, bool above);
 bool X11IsAbove(const QWidget* window);
 
+// On every workspace (sticky): _NET_WM_DESKTOP 0xFFFFFFFF and _NET_WM_STATE_STICKY, written
+// before the window is mapped and asked of the window manager while it is mapped.
+void X11SetAllWorkspaces(QWidget* window, bool all);
+bool X11OnAllWorkspaces(const QWidget* window);  // its own or its owner's, as it is applied
+
+// The window that owns window (null: none). An owned window takes its owner's states as well as
+// its own: above while the owner is above, so that it is never stacked below it, and on every
+// workspace while the owner is. Changing an owner's state changes its owned windows' at once.
+void X11SetOwner(QWidget* window, QWidget* owner);
+
 // Sends the remembered states again; call after every show of a top-level window.
 void X11ReapplyStates(QWidget* window);
 

@@ -1,16 +1,22 @@
-// Window-manager states through _NET_WM_STATE. A window that is not mapped yet carries its
-// states in the property itself (Qt merges its own into what it finds there when it maps the
-// window); a mapped window asks the window manager with a client message to the root window,
-// which keeps the window, its position and its other states.
+// Window-manager states through _NET_WM_STATE and _NET_WM_DESKTOP. A window that is not mapped
+// yet carries its states in the properties themselves (Qt merges its own into what it finds in
+// _NET_WM_STATE when it maps the window); a mapped window asks the window manager with a client
+// message to the root window, which keeps the window, its position and its other states. An
+// owned window carries its owner's states besides its own.
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QRect>
+#include <QRegion>
 #include <QVariant>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/win_types.h"
@@ -24,6 +30,10 @@ namespace {
 
 constexpr char kSkipTaskbarProperty[] = "tessalySkipTaskbar";
 constexpr char kAboveProperty[] = "tessalyAbove";
+constexpr char kAllWorkspacesProperty[] = "tessalyAllWorkspaces";
+constexpr char kKeeperName[] = "tessalyX11States";
+constexpr long kAllDesktops = 0xFFFFFFFF;
+constexpr int kLongestOwnerChain = 16;  // owners are few; a loop of owners ends here
 
 Display* XDisplay()
 {
@@ -68,19 +78,47 @@ void SetStateInProperty(Display* display, ::Window window, Atom stateAtom, Atom 
     }
 }
 
-void SendStateMessage(Display* display, ::Window window, Atom stateAtom, Atom state, bool on)
+void SendRootMessage(Display* display, ::Window window, Atom type, long l0, long l1, long l2)
 {
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
-    event.xclient.message_type = stateAtom;
+    event.xclient.message_type = type;
     event.xclient.format = 32;
-    event.xclient.data.l[0] = on ? 1 : 0;  // _NET_WM_STATE_ADD / _NET_WM_STATE_REMOVE
-    event.xclient.data.l[1] = static_cast<long>(state);
-    event.xclient.data.l[2] = 0;
+    event.xclient.data.l[0] = l0;
+    event.xclient.data.l[1] = l1;
+    event.xclient.data.l[2] = l2;
     event.xclient.data.l[3] = 1;  // the request comes from an application
     XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
                &event);
+}
+
+void SendStateMessage(Display* display, ::Window window, Atom stateAtom, Atom state, bool on)
+{
+    // _NET_WM_STATE_ADD / _NET_WM_STATE_REMOVE
+    SendRootMessage(display, window, stateAtom, on ? 1 : 0, static_cast<long>(state), 0);
+}
+
+class StateKeeper;
+const StateKeeper* KeeperOf(const QWidget* window);
+bool Mapped(const QWidget* window);
+
+long CurrentDesktop(Display* display)
+{
+    long desktop = 0;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom property = XInternAtom(display, "_NET_CURRENT_DESKTOP", False);
+    if (XGetWindowProperty(display, DefaultRootWindow(display), property, 0, 1, False, XA_CARDINAL, &type, &format,
+                           &count, &after, &data) == Success &&
+        data) {
+        if (type == XA_CARDINAL && format == 32 && count == 1)
+            desktop = *reinterpret_cast<const long*>(data);
+        XFree(data);
+    }
+    return desktop;
 }
 
 void ApplyState(QWidget* window, const char* stateName, bool on)
@@ -93,11 +131,36 @@ void ApplyState(QWidget* window, const char* stateName, bool on)
         return;
     const Atom stateAtom = XInternAtom(display, "_NET_WM_STATE", False);
     const Atom state = XInternAtom(display, stateName, False);
-    if (window->isVisible())
+    if (Mapped(window))
         SendStateMessage(display, id, stateAtom, state, on);
     else
         SetStateInProperty(display, id, stateAtom, state, on);
     XFlush(display);
+}
+
+// The workspace of a window: all of them, or (when that is given up) the current one. Window
+// managers read the property when they map a window and take requests while it is mapped.
+void ApplyWorkspace(QWidget* window, bool all)
+{
+    Display* display = XDisplay();
+    if (!display || !window)
+        return;
+    const auto id = static_cast<::Window>(window->winId());
+    if (!id)
+        return;
+    const Atom desktopAtom = XInternAtom(display, "_NET_WM_DESKTOP", False);
+    const long desktop = all ? kAllDesktops : CurrentDesktop(display);
+    if (Mapped(window)) {
+        SendRootMessage(display, id, desktopAtom, desktop, 1, 0);
+    } else if (all) {
+        const unsigned long value = static_cast<unsigned long>(desktop);
+        XChangeProperty(display, id, desktopAtom, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&value), 1);
+    } else {
+        XDeleteProperty(display, id, desktopAtom);
+    }
+    XFlush(display);
+    ApplyState(window, "_NET_WM_STATE_STICKY", all);
 }
 
 bool Remembered(const QWidget* window, const char* property)
@@ -105,42 +168,125 @@ bool Remembered(const QWidget* window, const char* property)
     return window && window->property(property).toBool();
 }
 
-// A window manager drops a window's states when it is hidden, and Qt maps it again on the next
-// show with what it finds in the property. The Show event comes just before that map, which is
-// where the remembered states are written back, so that the window is never mapped without them.
+// Remembers a window's owner, and writes the remembered states back before every map: a window
+// manager drops a window's states when it is hidden, and Qt maps it again on the next show with
+// what it finds in the properties. The Show event comes just before that map, so the window is
+// never mapped without them.
 class StateKeeper : public QObject {
 public:
     explicit StateKeeper(QWidget* window) : QObject(window)
     {
-        setObjectName(QLatin1String("tessalyX11States"));
+        setObjectName(QLatin1String(kKeeperName));
         window->installEventFilter(this);
     }
+    QPointer<QWidget> owner;
+    bool showing = false;  // inside the Show event: shown, but not mapped yet
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show && watched == parent()) {
-            auto* window = static_cast<QWidget*>(watched);
-            if (Display* display = XDisplay()) {
-                const auto id = static_cast<::Window>(window->winId());
-                const Atom stateAtom = XInternAtom(display, "_NET_WM_STATE", False);
-                if (window->property(kSkipTaskbarProperty).isValid())
-                    SetStateInProperty(display, id, stateAtom, XInternAtom(display, "_NET_WM_STATE_SKIP_TASKBAR", False),
-                                       Remembered(window, kSkipTaskbarProperty));
-                if (window->property(kAboveProperty).isValid())
-                    SetStateInProperty(display, id, stateAtom, XInternAtom(display, "_NET_WM_STATE_ABOVE", False),
-                                       Remembered(window, kAboveProperty));
-                XFlush(display);
-            }
-        }
-        return false;
-    }
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-void EnsureStateKeeper(QWidget* window)
+StateKeeper* MutableKeeperOf(const QWidget* window)
 {
-    if (XDisplay() && !window->findChild<StateKeeper*>(QLatin1String("tessalyX11States"), Qt::FindDirectChildrenOnly))
-        new StateKeeper(window);
+    return window ? window->findChild<StateKeeper*>(QLatin1String(kKeeperName), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+const StateKeeper* KeeperOf(const QWidget* window) { return MutableKeeperOf(window); }
+
+// Whether the window manager has the window now. While the Show event is handled the widget
+// already counts as visible, but the window is mapped only afterwards.
+bool Mapped(const QWidget* window)
+{
+    const StateKeeper* keeper = KeeperOf(window);
+    return window->isVisible() && !(keeper && keeper->showing);
+}
+
+StateKeeper* EnsureStateKeeper(QWidget* window)
+{
+    StateKeeper* keeper = MutableKeeperOf(window);
+    return keeper ? keeper : new StateKeeper(window);
+}
+
+QWidget* OwnerOf(const QWidget* window)
+{
+    const StateKeeper* keeper = KeeperOf(window);
+    return keeper ? keeper->owner.data() : nullptr;
+}
+
+// Whether a state was asked for the window or one of its owners, and whether it is on.
+bool Asked(const QWidget* window, const char* property)
+{
+    for (int i = 0; window && i < kLongestOwnerChain; ++i, window = OwnerOf(window)) {
+        if (window->property(property).isValid())
+            return true;
+    }
+    return false;
+}
+
+bool Effective(const QWidget* window, const char* property)
+{
+    for (int i = 0; window && i < kLongestOwnerChain; ++i, window = OwnerOf(window)) {
+        if (Remembered(window, property))
+            return true;
+    }
+    return false;
+}
+
+bool StateKeeper::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Show || watched != parent())
+        return false;
+    auto* window = static_cast<QWidget*>(watched);
+    Display* display = XDisplay();
+    if (!display)
+        return false;
+    showing = true;
+    if (window->property(kSkipTaskbarProperty).isValid())
+        ApplyState(window, "_NET_WM_STATE_SKIP_TASKBAR", Remembered(window, kSkipTaskbarProperty));
+    if (Asked(window, kAboveProperty))
+        ApplyState(window, "_NET_WM_STATE_ABOVE", Effective(window, kAboveProperty));
+    if (Asked(window, kAllWorkspacesProperty))
+        ApplyWorkspace(window, Effective(window, kAllWorkspacesProperty));
+    showing = false;
+    return false;
+}
+
+// The windows that window owns, directly or through others.
+std::vector<QWidget*> OwnedWindows(const QWidget* window)
+{
+    std::vector<QWidget*> owned;
+    if (!qApp)
+        return owned;
+    const QWidgetList all = QApplication::topLevelWidgets();
+    std::vector<const QWidget*> owners{window};
+    for (std::size_t i = 0; i < owners.size() && owners.size() < 64; ++i) {
+        for (QWidget* candidate : all) {
+            if (candidate != window && OwnerOf(candidate) == owners[i] &&
+                std::find(owned.begin(), owned.end(), candidate) == owned.end()) {
+                owned.push_back(candidate);
+                owners.push_back(candidate);
+            }
+        }
+    }
+    return owned;
+}
+
+// Applies one state as window and its owned windows now have it; hidden windows get it when
+// they are shown.
+void ApplyToFamily(QWidget* window, const char* property)
+{
+    std::vector<QWidget*> family{window};
+    for (QWidget* owned : OwnedWindows(window))
+        family.push_back(owned);
+    for (QWidget* member : family) {
+        if (member != window && !member->isVisible())
+            continue;
+        const bool on = Effective(member, property);
+        if (std::string_view(property) == kAboveProperty)
+            ApplyState(member, "_NET_WM_STATE_ABOVE", on);
+        else
+            ApplyWorkspace(member, on);
+    }
 }
 
 }  // namespace
@@ -172,7 +318,7 @@ void X11SetAbove(QWidget* widget, bool above)
         return;
     window->setProperty(kAboveProperty, above);
     EnsureStateKeeper(window);
-    ApplyState(window, "_NET_WM_STATE_ABOVE", above);
+    ApplyToFamily(window, kAboveProperty);
 }
 
 bool X11IsAbove(const QWidget* widget)
@@ -180,17 +326,48 @@ bool X11IsAbove(const QWidget* widget)
     return widget && Remembered(widget->window(), kAboveProperty);
 }
 
+void X11SetAllWorkspaces(QWidget* widget, bool all)
+{
+    QWidget* window = TopLevel(widget);
+    if (!window)
+        return;
+    window->setProperty(kAllWorkspacesProperty, all);
+    EnsureStateKeeper(window);
+    ApplyToFamily(window, kAllWorkspacesProperty);
+}
+
+bool X11OnAllWorkspaces(const QWidget* widget)
+{
+    return widget && Effective(widget->window(), kAllWorkspacesProperty);
+}
+
+void X11SetOwner(QWidget* widget, QWidget* owner)
+{
+    QWidget* window = TopLevel(widget);
+    if (!window)
+        return;
+    EnsureStateKeeper(window)->owner = TopLevel(owner);
+    if (!window->isVisible())
+        return;  // the states are written when it is shown
+    if (Asked(window, kAboveProperty))
+        ApplyState(window, "_NET_WM_STATE_ABOVE", Effective(window, kAboveProperty));
+    // The workspace is not asked again: the property written before the map holds it, and a
+    // window manager may hide and show a window it is still mapping to move it to a workspace.
+}
+
 void X11ReapplyStates(QWidget* widget)
 {
     QWidget* window = TopLevel(widget);
     if (!window || !X11Active())
         return;
-    // Only what was asked for is sent: a window nobody made a tool window or top-most keeps
-    // whatever the window manager gives it.
+    // Only what was asked for is sent: a window nobody made a tool window, top-most or sticky
+    // keeps whatever the window manager gives it.
     if (window->property(kSkipTaskbarProperty).isValid())
         ApplyState(window, "_NET_WM_STATE_SKIP_TASKBAR", Remembered(window, kSkipTaskbarProperty));
-    if (window->property(kAboveProperty).isValid())
-        ApplyState(window, "_NET_WM_STATE_ABOVE", Remembered(window, kAboveProperty));
+    if (Asked(window, kAboveProperty))
+        ApplyState(window, "_NET_WM_STATE_ABOVE", Effective(window, kAboveProperty));
+    // The workspace is not asked again: the property written before the map holds it, and a
+    // window manager may hide and show a window it is still mapping to move it to a workspace.
 }
 
 namespace {

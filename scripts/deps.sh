@@ -21,7 +21,7 @@ display_packages=(xvfb xauth openbox trayer xdotool x11-utils imagemagick)
 # change and a second window manager; xclip to read a message box's copied text; Node.js for the
 # holiday data the default holiday list is checked against.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev desktop-file-utils x11-apps
-  x11-xserver-utils xserver-xephyr xfwm4 dbus-daemon xclip nodejs)
+  x11-xserver-utils xserver-xephyr xfwm4 xfconf dbus-daemon xclip nodejs)
 # npm is Debian's package, unless the installed nodejs package brings npm itself (and then
 # conflicts with it).
 command -v npm >/dev/null 2>&1 || test_packages+=(npm)

@@ -1,6 +1,9 @@
 # Sourced by scripts/run.sh and the end-to-end tests: a private virtual X display with a window
-# manager (openbox) and a notification-area host (trayer). Only what these functions start is
-# stopped again.
+# manager and a notification-area host (trayer). Only what these functions start is stopped again.
+#   TESSALY_WM=openbox|xfwm4        the window manager (openbox when unset). xfwm4 runs in a D-Bus
+#                                   session of its own with its compositor on; when
+#                                   TESSALY_XSELECTION names the selection probe (tools/), the
+#                                   session is ready only once the compositor owns _NET_WM_CM_S0
 #   xsession_start [WIDTHxHEIGHT]   sets DISPLAY, XDG_RUNTIME_DIR, TESSALY_INSTANCE_DIR and XSESSION_DIR
 #   xsession_stop                   fails the test (exit 1) when a program left sanitizer reports
 #   xsession_wait_window PID SECONDS   waits until PID has mapped a window; prints its id
@@ -10,6 +13,8 @@
 #   xsession_click_du WID TW TH FRAME UX UY   left click at dialog units (UX, UY) of a window of
 #                                      template size TW x TH inside a frame of FRAME pixels
 #   xsession_end_processes PID...      ends the given processes (those a test started) and waits
+#   xsession_compositing               true while a compositing manager owns _NET_WM_CM_S0 (needs
+#                                      TESSALY_XSELECTION)
 
 xsession_start() {
   local geometry=${1:-1280x800} i n=
@@ -39,6 +44,26 @@ xsession_start() {
   mkdir -m 700 "$XSESSION_DIR/runtime" "$XSESSION_DIR/instance"
   export XDG_RUNTIME_DIR="$XSESSION_DIR/runtime"
   export TESSALY_INSTANCE_DIR="$XSESSION_DIR/instance"
+  case ${TESSALY_WM:-openbox} in
+    openbox) xsession_start_openbox ;;
+    xfwm4) xsession_start_xfwm4 || return 1 ;;
+    *) echo "unknown window manager: $TESSALY_WM" >&2; return 1 ;;
+  esac
+  if [ "${XSESSION_NO_TRAY:-0}" != 1 ]; then
+    trayer --edge bottom --align right --widthtype pixel --width 120 --height 24 \
+      --transparent false --SetDockType true --expand false >"$XSESSION_DIR/trayer.log" 2>&1 &
+    XSESSION_TRAY=$!
+    for i in $(seq 1 100); do
+      xprop -root 2>/dev/null | grep -q . || true
+      xwininfo -root -tree 2>/dev/null | grep -qi 'panel\|trayer' && break
+      sleep 0.05
+    done
+  fi
+  export QT_QPA_PLATFORM=xcb
+}
+
+xsession_start_openbox() {
+  local i
   # A small configuration of our own: an empty file is a syntax error that openbox reports in a
   # window of its own, and the user's configuration must not change what the tests see. Alt+F4
   # closes the active window by sending it the close message.
@@ -56,27 +81,58 @@ XML
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.05
   done
-  if [ "${XSESSION_NO_TRAY:-0}" != 1 ]; then
-    trayer --edge bottom --align right --widthtype pixel --width 120 --height 24 \
-      --transparent false --SetDockType true --expand false >"$XSESSION_DIR/trayer.log" 2>&1 &
-    XSESSION_TRAY=$!
-    for i in $(seq 1 100); do
-      xprop -root 2>/dev/null | grep -q . || true
-      xwininfo -root -tree 2>/dev/null | grep -qi 'panel\|trayer' && break
-      sleep 0.05
-    done
+}
+
+xsession_start_xfwm4() {
+  local i
+  # xfwm4 reads its settings through xfconf, which needs a D-Bus session: one of its own, with
+  # configuration and cache directories of its own, so the user's settings change nothing. The
+  # shell in between writes xfwm4's process id, so that exactly that process is stopped later.
+  mkdir -p "$XSESSION_DIR/config" "$XSESSION_DIR/cache"
+  XDG_CONFIG_HOME="$XSESSION_DIR/config" XDG_CACHE_HOME="$XSESSION_DIR/cache" NO_AT_BRIDGE=1 \
+    dbus-run-session -- sh -c 'echo $$ >"$1"; exec xfwm4 --compositor=on' sh "$XSESSION_DIR/xfwm4.pid" \
+    >"$XSESSION_DIR/xfwm4.log" 2>&1 &
+  XSESSION_DBUS=$!
+  for i in $(seq 1 400); do
+    [ -s "$XSESSION_DIR/xfwm4.pid" ] && xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    kill -0 "$XSESSION_DBUS" 2>/dev/null || break
+    sleep 0.05
+  done
+  XSESSION_WM=$(cat "$XSESSION_DIR/xfwm4.pid" 2>/dev/null || true)
+  [ -n "$XSESSION_WM" ] || { echo "xfwm4 did not start" >&2; cat "$XSESSION_DIR/xfwm4.log" >&2; return 1; }
+  if [ -n "${TESSALY_XSELECTION:-}" ]; then
+    xsession_wait 20 xsession_compositing ||
+      { echo "the compositor of xfwm4 did not start" >&2; cat "$XSESSION_DIR/xfwm4.log" >&2; return 1; }
   fi
-  export QT_QPA_PLATFORM=xcb
+}
+
+# True once the process has ended (an ended child not waited for yet counts as ended).
+xsession_gone() {
+  [ ! -e "/proc/$1" ] || awk '{ sub(/.*\) /, ""); exit !($1 == "Z") }' "/proc/$1/stat" 2>/dev/null
+}
+
+xsession_compositing() {
+  [ -n "${TESSALY_XSELECTION:-}" ] && "$TESSALY_XSELECTION" _NET_WM_CM_S0 >/dev/null 2>&1
 }
 
 xsession_stop() {
   local pid
   # Only what xsession_start started is stopped and waited for; other children of the caller are
   # the caller's business.
-  for pid in ${XSESSION_TRAY:-} ${XSESSION_WM:-} ${XSESSION_XVFB:-}; do
+  for pid in ${XSESSION_TRAY:-} ${XSESSION_WM:-}; do
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
+  # xfwm4 is no child of this shell: its D-Bus session ends its bus once xfwm4 has gone, and is
+  # waited for (and stopped itself only if it does not end by then).
+  if [ -n "${XSESSION_DBUS:-}" ]; then
+    xsession_wait 10 xsession_gone "$XSESSION_DBUS" || kill "$XSESSION_DBUS" 2>/dev/null || true
+    wait "$XSESSION_DBUS" 2>/dev/null || true
+  fi
+  if [ -n "${XSESSION_XVFB:-}" ]; then
+    kill "$XSESSION_XVFB" 2>/dev/null || true
+    wait "$XSESSION_XVFB" 2>/dev/null || true
+  fi
   local reports=()
   if [ -n "${XSESSION_DIR:-}" ] && [ -d "$XSESSION_DIR" ]; then
     # A log that only lists the suppressions used is no report.
@@ -87,7 +143,7 @@ xsession_stop() {
     [ ${#reports[@]} = 0 ] || { echo "sanitizer reports of the programs on this display:" >&2; cat "${reports[@]}" >&2; }
     rm -rf "$XSESSION_DIR"
   fi
-  XSESSION_TRAY= XSESSION_WM= XSESSION_XVFB=
+  XSESSION_TRAY= XSESSION_WM= XSESSION_DBUS= XSESSION_XVFB=
   [ ${#reports[@]} = 0 ] || exit 1
 }
 

@@ -51,6 +51,9 @@ protected:
     std::unique_ptr<CDlgCalendar> m_window;
 };
 
-// A real left click on a control of a window, delivered to the widget behind it, so that an
-// automatic check box toggles its mark before it reports the click.
+// A left click at the centre of a shown control, delivered to its window as the window system
+// delivers one (Qt picks the widget at the point), so that an automatic check box toggles its
+// mark before it reports the click, and a control covered by another never sees it.
 void ClickControl(CWindow& control);
+// Whether Qt's hit test at the control's centre finds the control (or a part of it).
+bool HitAtCentre(CWindow& control);

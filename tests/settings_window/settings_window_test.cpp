@@ -9,6 +9,7 @@
 #include "platform/controls.h"
 #include "platform/desktop.h"
 #include "platform/gdi.h"
+#include "platform/resources.h"
 #include "settings_fixture.h"
 
 namespace {
@@ -165,6 +166,61 @@ TEST_F(OpeningTest, TheBackgroundDragsTheWindow)
     Point screen{3, 3};  // above the group box "背景"
     Status().ClientToScreen(screen);
     EXPECT_EQ(Status().SendMessage(WM_NCHITTEST, 0, msg::LParamFromPoint(screen)), HTCAPTION);
+}
+
+// Every control of the template that a click works (check boxes, swatches and samples, the
+// buttons) is what the window's hit test finds at its centre: the group boxes and captions made
+// after the controls they frame lie above them in Qt and would take their clicks.
+TEST_F(OpeningTest, EveryClickableControlIsWhatAClickAtItsCentreHits)
+{
+    Open();
+    OpenSettingsFromTray();
+    const DialogTemplate* t = FindDialogTemplate(CDlgStatus::kTemplateId);
+    ASSERT_NE(t, nullptr);
+    int clickable = 0;
+    for (std::size_t i = 0; i < t->controlCount; ++i) {
+        const ControlTemplate& c = t->controls[i];
+        const bool notifyingStatic = c.cls == ControlClass::Static && (c.style & SS_NOTIFY);
+        const bool button = c.cls == ControlClass::Button && (c.style & BS_TYPEMASK) != BS_GROUPBOX;
+        if (c.id < 0 || !(notifyingStatic || button))
+            continue;
+        ++clickable;
+        CWindow* control = Status().GetDlgItem(c.id);
+        ASSERT_NE(control, nullptr) << c.id;
+        EXPECT_TRUE(HitAtCentre(*control)) << "control " << c.id << " is covered at its centre";
+    }
+    EXPECT_EQ(clickable, 31);  // 7 check boxes, 6 samples, 15 swatches, 3 buttons
+}
+
+// A click routed by the window reaches each swatch and sample (its chooser runs) and each check
+// box (it toggles), and never drags the window.
+TEST_F(OpeningTest, ClicksRoutedByTheWindowReachEveryCheckBoxSwatchAndSample)
+{
+    Open();
+    OpenSettingsFromTray();
+    Rect before = WindowRect(Status());
+    for (const SwatchCase& c : kSwatches) {
+        const int runs = modal_test::RunsSeen(modal_test::Kind::ColorChooser);
+        modal_test::AnswerNext([](modal_test::Request&) { return 0; });
+        ClickControl(*Status().GetDlgItem(c.id));
+        EXPECT_EQ(modal_test::RunsSeen(modal_test::Kind::ColorChooser), runs + 1) << c.key;
+        modal_test::ClearAnswers();
+    }
+    for (const SampleCase& c : kSamples) {
+        const int runs = modal_test::RunsSeen(modal_test::Kind::FontChooser);
+        modal_test::AnswerNext([](modal_test::Request&) { return 0; });
+        ClickControl(*Status().GetDlgItem(c.id));
+        EXPECT_EQ(modal_test::RunsSeen(modal_test::Kind::FontChooser), runs + 1) << c.section;
+        modal_test::ClearAnswers();
+    }
+    for (const CheckCase& c : kChecks) {
+        CButton* check = Check(Status(), c.id);
+        ASSERT_NE(check, nullptr);
+        const int mark = check->GetCheck();
+        ClickControl(*check);
+        EXPECT_NE(check->GetCheck(), mark) << c.key;
+    }
+    EXPECT_EQ(WindowRect(Status()), before) << "a click on a control moved the window";
 }
 
 using EditingTest = SettingsWindowTest;
