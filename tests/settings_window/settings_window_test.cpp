@@ -189,7 +189,7 @@ TEST_F(OpeningTest, EveryClickableControlIsWhatAClickAtItsCentreHits)
         ASSERT_NE(control, nullptr) << c.id;
         EXPECT_TRUE(HitAtCentre(*control)) << "control " << c.id << " is covered at its centre";
     }
-    EXPECT_EQ(clickable, 31);  // 7 check boxes, 6 samples, 15 swatches, 3 buttons
+    EXPECT_EQ(clickable, 32);  // 8 check boxes, 6 samples, 15 swatches, 3 buttons
 }
 
 // A click routed by the window reaches each swatch and sample (its chooser runs) and each check
