@@ -50,12 +50,28 @@ xsession_start() {
   </keyboard>
 </openbox_config>
 XML
-  openbox --config-file "$XSESSION_DIR/openbox.xml" >"$XSESSION_DIR/openbox.log" 2>&1 &
+  # XSESSION_COMPOSITOR=xcompmgr runs that compositing manager beside openbox;
+  # XSESSION_COMPOSITOR=xfwm4 runs xfwm4 with its own compositor instead of openbox.
+  if [ "${XSESSION_COMPOSITOR:-}" = xfwm4 ]; then
+    env -u DBUS_SESSION_BUS_ADDRESS -u SESSION_MANAGER xfwm4 --compositor=on >"$XSESSION_DIR/xfwm4.log" 2>&1 &
+  else
+    openbox --config-file "$XSESSION_DIR/openbox.xml" >"$XSESSION_DIR/openbox.log" 2>&1 &
+  fi
   XSESSION_WM=$!
   for i in $(seq 1 100); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.05
   done
+  if [ "${XSESSION_COMPOSITOR:-}" = xcompmgr ]; then
+    xcompmgr >"$XSESSION_DIR/xcompmgr.log" 2>&1 &
+    XSESSION_CM=$!
+  fi
+  if [ -n "${XSESSION_COMPOSITOR:-}" ]; then
+    for i in $(seq 1 100); do
+      xsession_has_compositor && break
+      sleep 0.05
+    done
+  fi
   if [ "${XSESSION_NO_TRAY:-0}" != 1 ]; then
     trayer --edge bottom --align right --widthtype pixel --width 120 --height 24 \
       --transparent false --SetDockType true --expand false >"$XSESSION_DIR/trayer.log" 2>&1 &
@@ -69,11 +85,17 @@ XML
   export QT_QPA_PLATFORM=xcb
 }
 
+# True once a compositing manager runs: xcompmgr and xfwm4 own the _NET_WM_CM_S0 selection with
+# a window of the root named after them.
+xsession_has_compositor() {
+  xwininfo -root -children 2>/dev/null | grep -q '"xcompmgr"\|"Xfwm4": '
+}
+
 xsession_stop() {
   local pid
   # Only what xsession_start started is stopped and waited for; other children of the caller are
   # the caller's business.
-  for pid in ${XSESSION_TRAY:-} ${XSESSION_WM:-} ${XSESSION_XVFB:-}; do
+  for pid in ${XSESSION_TRAY:-} ${XSESSION_CM:-} ${XSESSION_WM:-} ${XSESSION_XVFB:-}; do
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
@@ -87,7 +109,7 @@ xsession_stop() {
     [ ${#reports[@]} = 0 ] || { echo "sanitizer reports of the programs on this display:" >&2; cat "${reports[@]}" >&2; }
     rm -rf "$XSESSION_DIR"
   fi
-  XSESSION_TRAY= XSESSION_WM= XSESSION_XVFB=
+  XSESSION_TRAY= XSESSION_CM= XSESSION_WM= XSESSION_XVFB=
   [ ${#reports[@]} = 0 ] || exit 1
 }
 
