@@ -134,7 +134,8 @@ launch() {
     conky)
       (cd "$dir/prog" && DISPLAY=${display[$c]} exec conky -c "$here/bench/conky_idle.conf") >> "$dir/app.log" 2>&1 & ;;
     opaque-* | keyed-*)
-      (cd "$dir/prog" && DISPLAY=${display[$c]} XDG_RUNTIME_DIR="$dir/run" QT_QPA_PLATFORM=xcb \
+      # A single-instance lock of its own: the gadgets of a round run side by side.
+      (cd "$dir/prog" && DISPLAY=${display[$c]} XDG_RUNTIME_DIR="$dir/run" TESSALY_INSTANCE_DIR="$dir/run" QT_QPA_PLATFORM=xcb \
         QT_SCALE_FACTOR=$scale exec ./tessaly) >> "$dir/app.log" 2>&1 & ;;
   esac
   proc[$c.app]=$!
