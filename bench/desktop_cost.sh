@@ -9,7 +9,9 @@
 #
 # Configurations: the minimal Qt program (bench/baseline_minimal) at scales 1 and 2, conky with
 # bench/conky_idle.conf, the gadget opaque and with DISP/BACKTRPRCY=1 (colour key) at scales 1
-# and 2, and when xcompmgr is installed the gadget opaque and keyed under that compositor.
+# and 2, and when xcompmgr is installed the gadget opaque and keyed under that compositor (beside
+# openbox), and when xfwm4 is installed the same under xfwm4 with its own compositor (instead of
+# openbox). Under a compositor the keyed gadget shows its key colour transparent in a 32-bit window.
 #
 #   bash bench/desktop_cost.sh [BUILD_DIR]          (default: build)
 # Environment: RUNS (default 5), IDLE_SECONDS (default 30), SETTLE_SECONDS (default 2),
@@ -33,6 +35,7 @@ source "$here/bench/bench_lib.sh"
 configs=(minimal-1 minimal-2 opaque-1 keyed-1 opaque-2 keyed-2)
 command -v conky > /dev/null 2>&1 && configs+=(conky)
 command -v xcompmgr > /dev/null 2>&1 && configs+=(opaque-cm keyed-cm)
+command -v xfwm4 > /dev/null 2>&1 && configs+=(opaque-xfwm keyed-xfwm)
 if [ -n "${CONFIGS:-}" ]; then
   read -r -a configs <<< "$CONFIGS"
 fi
@@ -76,12 +79,26 @@ start_display() {
   done
   [ -n "$n" ] || { echo "Xvfb did not start for $c" >&2; cat "$dir/xvfb.log" >&2; return 1; }
   display[$c]=":$n"
-  DISPLAY=":$n" openbox --config-file "$work/openbox.xml" > "$dir/openbox.log" 2>&1 &
+  if [ "${c#*-}" = xfwm ]; then
+    # xfwm4 is window manager and compositor in one process: its time is counted once, as the
+    # window manager's.
+    DISPLAY=":$n" env -u DBUS_SESSION_BUS_ADDRESS -u SESSION_MANAGER xfwm4 --compositor=on > "$dir/xfwm4.log" 2>&1 &
+  else
+    DISPLAY=":$n" openbox --config-file "$work/openbox.xml" > "$dir/openbox.log" 2>&1 &
+  fi
   proc[$c.wm]=$!
   for i in $(seq 1 100); do
     DISPLAY=":$n" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.05
   done
+  if [ "${c#*-}" = xfwm ]; then
+    # The window with which xfwm4 owns _NET_WM_CM_S0 is named after it.
+    for i in $(seq 1 100); do
+      DISPLAY=":$n" xwininfo -root -children 2>/dev/null | grep -q '"Xfwm4": ' && break
+      kill -0 "${proc[$c.wm]}" 2>/dev/null || { echo "xfwm4 did not start for $c" >&2; return 1; }
+      sleep 0.05
+    done
+  fi
   if [ "${c#*-}" = cm ]; then
     DISPLAY=":$n" xcompmgr > "$dir/xcompmgr.log" 2>&1 &
     proc[$c.cm]=$!
@@ -117,6 +134,7 @@ launch() {
     conky)
       (cd "$dir/prog" && DISPLAY=${display[$c]} exec conky -c "$here/bench/conky_idle.conf") >> "$dir/app.log" 2>&1 & ;;
     opaque-* | keyed-*)
+      # A single-instance lock of its own: the gadgets of a round run side by side.
       (cd "$dir/prog" && DISPLAY=${display[$c]} XDG_RUNTIME_DIR="$dir/run" TESSALY_INSTANCE_DIR="$dir/run" QT_QPA_PLATFORM=xcb \
         QT_SCALE_FACTOR=$scale exec ./tessaly) >> "$dir/app.log" 2>&1 & ;;
   esac
@@ -149,7 +167,7 @@ for round in $(seq 1 "$runs"); do
     awk -v a0="${a0[$c]}" -v a1="$(cpu_of "$c.app")" -v x0="${x0[$c]}" -v x1="$(cpu_of "$c.x")" \
         -v w0="${w0[$c]}" -v w1="$(cpu_of "$c.wm")" -v m0="${m0[$c]}" -v m1="$(cpu_of "$c.cm")" \
         -v t0="${t0[$c]}" -v t1="$(bench_now_ns)" \
-      'BEGIN { d = (t1 - t0) / 100; printf "%.4f %.4f %.4f %.4f %.4f\n", (a1 - a0) / d, (x1 - x0) / d, (a1 - a0 + x1 - x0) / d, (w1 - w0) / d, (m1 - m0) / d }' \
+      'BEGIN { d = (t1 - t0) / 100; printf "%.4f %.4f %.4f %.4f %.4f %.4f\n", (a1 - a0) / d, (x1 - x0) / d, (a1 - a0 + x1 - x0) / d, (w1 - w0) / d, (m1 - m0) / d, (a1 - a0 + x1 - x0 + w1 - w0 + m1 - m0) / d }' \
       >> "$work/$c.cpu"
   done
   for c in "${order[@]}"; do stop_config "$c"; done
@@ -173,30 +191,34 @@ label() {
     keyed-1) echo "the gadget, DISP/BACKTRPRCY=1" ;;
     opaque-2) echo "the gadget, opaque, scale 2" ;;
     keyed-2) echo "the gadget, DISP/BACKTRPRCY=1, scale 2" ;;
-    opaque-cm) echo "the gadget, opaque, compositor" ;;
-    keyed-cm) echo "the gadget, DISP/BACKTRPRCY=1, compositor" ;;
+    opaque-cm) echo "the gadget, opaque, xcompmgr" ;;
+    keyed-cm) echo "the gadget, DISP/BACKTRPRCY=1, xcompmgr" ;;
+    opaque-xfwm) echo "the gadget, opaque, xfwm4 compositor" ;;
+    keyed-xfwm) echo "the gadget, DISP/BACKTRPRCY=1, xfwm4 comp." ;;
   esac
 }
 has() { [ -s "$work/$1.cpu" ]; }
 
-format='%-44s %10s %10s %10s %10s %10s %9s\n'
-rule() { printf '%.0s-' $(seq 1 110); echo; }
+format='%-44s %10s %10s %10s %10s %10s %10s %9s\n'
+rule() { printf '%.0s-' $(seq 1 121); echo; }
 echo
-echo "Desktop cost while idle, each program on a display of its own (Xvfb + openbox), % of one core"
+echo "Desktop cost while idle, each program on a display of its own (Xvfb + openbox or xfwm4), % of one core"
+echo "together: program + X server; desktop: together + window manager + compositor (xfwm4 is both in one)"
 echo "Medians of $runs interleaved rounds of ${idle_seconds} s, side by side; load average $(cut -d' ' -f1-3 /proc/loadavg)"
 rule
-printf "$format" "configuration" "program" "X server" "together" "window mgr" "compositor" "start"
+printf "$format" "configuration" "program" "X server" "together" "window mgr" "compositor" "desktop" "start"
 rule
 for c in "${configs[@]}"; do
   has "$c" || continue
   cm=-; [ "${c#*-}" = cm ] && cm=$(pct "$c" 5)
-  printf "$format" "$(label "$c")" "$(pct "$c" 1)" "$(pct "$c" 2)" "$(pct "$c" 3)" "$(pct "$c" 4)" "$cm" "$(ms "$c")"
+  [ "${c#*-}" = xfwm ] && cm="(in wm)"
+  printf "$format" "$(label "$c")" "$(pct "$c" 1)" "$(pct "$c" 2)" "$(pct "$c" 3)" "$(pct "$c" 4)" "$cm" "$(pct "$c" 6)" "$(ms "$c")"
 done
 rule
-echo "Spread over the rounds (lowest-highest, % of one core): program / X server / together"
+echo "Spread over the rounds (lowest-highest, % of one core): program / X server / together / desktop"
 for c in "${configs[@]}"; do
   has "$c" || continue
-  printf '  %-44s %s / %s / %s\n' "$(label "$c")" "$(spread "$c" cpu 1)" "$(spread "$c" cpu 2)" "$(spread "$c" cpu 3)"
+  printf '  %-44s %s / %s / %s / %s\n' "$(label "$c")" "$(spread "$c" cpu 1)" "$(spread "$c" cpu 2)" "$(spread "$c" cpu 3)" "$(spread "$c" cpu 6)"
 done
 rule
 
@@ -210,7 +232,7 @@ round_ratios() {  # round_ratios A B COLUMN
 rformat='%-52s %9s %17s  %-24s %s\n'
 printf "$rformat" "Ratios (medians of the same run)" "ratio" "rounds lo-hi" "target" "result"
 rule
-for pair in "keyed-1 opaque-1" "keyed-2 opaque-2" "keyed-cm opaque-cm"; do
+for pair in "keyed-1 opaque-1" "keyed-2 opaque-2" "keyed-cm opaque-cm" "keyed-xfwm opaque-xfwm"; do
   read -r k o <<< "$pair"
   has "$k" && has "$o" || continue
   tk=$(med "$k" cpu 3) to=$(med "$o" cpu 3) xk=$(med "$k" cpu 2) xo=$(med "$o" cpu 2)
@@ -221,6 +243,9 @@ for pair in "keyed-1 opaque-1" "keyed-2 opaque-2" "keyed-cm opaque-cm"; do
   result=pass; holds "$xk <= 3 * $xo" || result="FAIL (x3)"
   printf "$rformat" "  X server / opaque's X server" "$(ratio "$xk" "$xo")" "$(round_ratios "$k" "$o" 2)" "<= x3" "$result"
   printf "$rformat" "  program / opaque program" "$(ratio "$pk" "$po")" "$(round_ratios "$k" "$o" 1)" "-" "-"
+  dk=$(med "$k" cpu 6) do=$(med "$o" cpu 6)
+  result=pass; holds "$dk <= 1.5 * $do" || result="FAIL (x1.5)"
+  printf "$rformat" "  desktop (with wm, compositor) / opaque" "$(ratio "$dk" "$do")" "$(round_ratios "$k" "$o" 6)" "<= x1.5" "$result"
 done
 for pair in "keyed-1 minimal-1" "opaque-1 minimal-1" "keyed-2 minimal-2" "opaque-2 minimal-2"; do
   read -r k b <<< "$pair"

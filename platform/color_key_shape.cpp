@@ -72,13 +72,13 @@ void ColorKeyShape::Reset(QSize size)
     m_kept.assign(static_cast<std::size_t>(m_size.width()) * static_cast<std::size_t>(m_size.height()), 0);
 }
 
-ColorKeyShape::Change ColorKeyShape::Update(const QImage& image, const QRect& requested, QRgb key, double ratio)
+ColorKeyShape::Change ColorKeyShape::Update(const QImage& image, const QRect& requested, QRgb key, double ratio, QRgb mask)
 {
     Change change;
     const QRect area = requested & QRect(QPoint(), m_size);
     if (area.isEmpty() || image.depth() != 32)
         return change;
-    key &= 0x00FFFFFFu;
+    key &= mask;
     const int w = area.width();
     // The new state of the area, one byte per pixel of the shape.
     std::vector<std::uint8_t> now(static_cast<std::size_t>(w) * static_cast<std::size_t>(area.height()), 0);
@@ -89,7 +89,7 @@ ColorKeyShape::Change ColorKeyShape::Update(const QImage& image, const QRect& re
             const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
             std::uint8_t* target = &now[static_cast<std::size_t>(y - area.top()) * w];
             for (int x = area.left(); x <= right; ++x)
-                target[x - area.left()] = (line[x] & 0x00FFFFFFu) != key;
+                target[x - area.left()] = (line[x] & mask) != key;
         }
     } else {
         const int top = static_cast<int>(std::floor(area.top() * ratio));
@@ -101,7 +101,7 @@ ColorKeyShape::Change ColorKeyShape::Update(const QImage& image, const QRect& re
             const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(dy));
             std::uint8_t* target = &now[static_cast<std::size_t>(y) * w];
             for (int dx = left; dx < right; ++dx) {
-                if ((line[dx] & 0x00FFFFFFu) != key)
+                if ((line[dx] & mask) != key)
                     target[std::clamp(static_cast<int>(dx / ratio) - area.left(), 0, w - 1)] = 1;
             }
         }

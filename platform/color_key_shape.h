@@ -27,8 +27,10 @@ public:
     // Reads area (in the pixels of the shape, clipped to the size) from image, a 32-bit image of
     // the whole window at ratio image pixels to one pixel of the shape. At a ratio above 1 a
     // pixel of the shape is kept when any of its image pixels is not the key colour, so that no
-    // part of finer drawing is cut away. Returns what changed.
-    Change Update(const QImage& image, const QRect& area, QRgb key, double ratio = 1.0);
+    // part of finer drawing is cut away. A pixel is the key when its bits under mask equal key
+    // under mask: the colour by default, or (mask 0xFF000000, key 0) full transparency where the
+    // key colour has already been painted transparent. Returns what changed.
+    Change Update(const QImage& image, const QRect& area, QRgb key, double ratio = 1.0, QRgb mask = 0x00FFFFFFu);
 
     // Every kept pixel.
     std::vector<QRect> Rects() const;

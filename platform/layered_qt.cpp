@@ -23,6 +23,17 @@
 // otherwise. Nothing is recomputed while the window paints nothing, and the recomputation posts
 // no events in that path, so it cannot feed an idle loop. A change that comes outside an update
 // request (a synchronous repaint, a move) is picked up by a zero-time timer.
+//
+// Where a compositing manager runs, the window is instead made a 32-bit (ARGB) window when the
+// key is switched on, each paint of it turns the key colour's pixels fully transparent in the
+// backing store before Qt flushes them, and only the input shape follows the kept pixels, so that
+// clicks still go through the cut-out ones. The bounding shape stays the whole window: changing
+// the input shape costs the server no recomputation of clip lists, and the window manager does
+// not copy it onto its frame's bounding shape. The window becomes 32-bit only once the key is
+// on (the opaque window stays as it was): a window not shown yet gets a new platform window, a
+// shown one keeps the shape path until it is shown again. Whether a compositor runs is asked
+// when the key is switched on and at every show; without one the 32-bit window takes the shape
+// path, with the key colour painted as it is.
 
 #include <QBackingStore>
 #include <QEvent>
@@ -76,6 +87,13 @@ public:
         if (!wasOn) {
             Watch(m_window);
             m_painted = QRegion();  // unwatched until now: what the store holds is not known
+            if (!m_window->isVisible() && !m_window->testAttribute(Qt::WA_TranslucentBackground) && X11Active() &&
+                X11HasCompositor())
+                MakeTranslucent();
+            ChooseTransparentKey();
+        } else if (key != m_key && m_transparent) {
+            m_window->update();  // the old key's pixels are transparent in the store
+            m_painted = QRegion();
         }
         m_dirty = QRegion(m_window->rect());
         Refresh();
@@ -91,6 +109,10 @@ public:
         for (QWidget* child : m_window->findChildren<QWidget*>())
             child->removeEventFilter(this);
         ClearShape();
+        if (m_transparent) {
+            m_transparent = false;
+            m_window->update();  // paint the key colour as it is again
+        }
         m_cache = QImage();
         m_dirty = QRegion();
         m_shape.Reset(QSize());
@@ -119,6 +141,13 @@ protected:
                     m_painted += painted;
                 if (m_syncing == 0)
                     m_timer.start();
+                if (m_transparent) {
+                    // Paint first, then make what came out as the key colour transparent before
+                    // the store is flushed; a child painted later is made so after its own paint.
+                    static_cast<QObject*>(watched)->event(event);
+                    ClearKeyPixels(painted);
+                    return true;
+                }
             }
             break;
         case QEvent::Resize:
@@ -135,6 +164,7 @@ protected:
             if (watched == m_window) {
                 // Sent before the window is mapped: it is mapped with its shape, or with nothing
                 // of it shown until its first paint gives the pixels of its shape.
+                ChooseTransparentKey();
                 m_dirty = QRegion(m_window->rect());
                 m_painted = QRegion();
                 m_awaitingPaint = true;
@@ -247,8 +277,11 @@ private:
             area = QRect(QPoint(qFloor(bounds.left() * ratio), qFloor(bounds.top() * ratio)),
                          QPoint(qCeil((bounds.right() + 1) * ratio) - 1, qCeil((bounds.bottom() + 1) * ratio) - 1));
         }
+        // The store of a window that shows the key transparent holds no key colour any more.
+        const bool byAlpha = m_transparent && pixels != &m_cache;
         const ColorKeyShape::Change change =
-            m_shape.Update(*pixels, area, QColorOf(m_key).rgb(), deviceShape ? 1.0 : ratio);
+            byAlpha ? m_shape.Update(*pixels, area, 0, 1.0, 0xFF000000u)
+                    : m_shape.Update(*pixels, area, QColorOf(m_key).rgb(), deviceShape ? 1.0 : ratio);
         if (m_whole || !m_applied) {
             ApplyShape();
             return;
@@ -261,11 +294,11 @@ private:
             // with the whole shape, not with what changed: one request per change, carrying
             // only the difference where it goes one way, the whole shape where it goes both.
             if (change.added.empty())
-                X11CombineShape(m_window, X11ShapeOp::Subtract, change.removed);
+                X11CombineShape(m_window, X11ShapeOp::Subtract, change.removed, ShapeKind());
             else if (change.removed.empty())
-                X11CombineShape(m_window, X11ShapeOp::Union, change.added);
+                X11CombineShape(m_window, X11ShapeOp::Union, change.added, ShapeKind());
             else
-                X11CombineShape(m_window, X11ShapeOp::Set, m_shape.Rects());
+                X11CombineShape(m_window, X11ShapeOp::Set, m_shape.Rects(), ShapeKind());
         } else {
             QRegion removed, added;
             removed.setRects(change.removed.data(), static_cast<int>(change.removed.size()));
@@ -324,7 +357,7 @@ private:
             return;
         const std::vector<QRect> rects = m_shape.Rects();
         if (m_deviceShape) {
-            X11CombineShape(m_window, X11ShapeOp::Set, rects);
+            X11CombineShape(m_window, X11ShapeOp::Set, rects, ShapeKind());
         } else {
             m_region.setRects(rects.data(), static_cast<int>(rects.size()));
             SetMask();
@@ -344,10 +377,72 @@ private:
     void ClearShape()
     {
         if (m_deviceShape)
-            X11RemoveShape(m_window);
+            X11RemoveShape(m_window, ShapeKind());
         else if (QWindow* handle = m_window->windowHandle())
             handle->setMask(QRegion());
         m_applied = false;
+    }
+
+    X11ShapeKind ShapeKind() const { return m_transparent ? X11ShapeKind::Input : X11ShapeKind::Bounding; }
+
+    // Gives a window that was not shown yet a 32-bit platform window: the visual is chosen when
+    // the X window is made, so the one made for the opaque window goes. Its window-manager states
+    // are written into the new one.
+    void MakeTranslucent()
+    {
+        m_window->setAttribute(Qt::WA_TranslucentBackground);
+        QWindow* handle = m_window->windowHandle();
+        if (handle && handle->handle()) {
+            handle->destroy();
+            m_window->winId();
+            X11ReapplyStates(m_window);
+        }
+    }
+
+    // Shows the key transparent where the window is 32-bit and a compositor shows its alpha;
+    // otherwise cuts it out with the bounding shape. A change of way sends the whole shape again
+    // from a full repaint.
+    void ChooseTransparentKey()
+    {
+        const bool transparent = m_window->testAttribute(Qt::WA_TranslucentBackground) && X11Active() &&
+                                 X11HasCompositor() && X11HasAlphaVisual(m_window);
+        if (transparent == m_transparent)
+            return;
+        if (m_applied)
+            ClearShape();
+        m_transparent = transparent;
+        m_whole = true;
+        m_painted = QRegion();
+        m_dirty = QRegion(m_window->rect());
+        m_window->update();
+    }
+
+    // Turns the key colour's pixels in the painted region (window coordinates) of the backing
+    // store fully transparent.
+    void ClearKeyPixels(const QRegion& painted)
+    {
+        QBackingStore* store = m_window->backingStore();
+        QPaintDevice* device = store ? store->paintDevice() : nullptr;
+        if (!device || device->devType() != QInternal::Image)
+            return;
+        auto* image = static_cast<QImage*>(device);
+        if (image->format() != QImage::Format_ARGB32_Premultiplied)
+            return;
+        const QRgb key = 0xFF000000u | (QColorOf(m_key).rgb() & 0x00FFFFFFu);
+        const qreal ratio = std::max<qreal>(1.0, m_window->devicePixelRatioF());
+        const QRect bounds = image->rect();
+        for (const QRect& r : painted) {
+            const QRect area = QRect(QPoint(qFloor(r.left() * ratio), qFloor(r.top() * ratio)),
+                                     QPoint(qCeil((r.right() + 1) * ratio) - 1, qCeil((r.bottom() + 1) * ratio) - 1)) &
+                               bounds;
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                auto* line = reinterpret_cast<QRgb*>(image->scanLine(y));
+                for (int x = area.left(); x <= area.right(); ++x) {
+                    if (line[x] == key)
+                        line[x] = 0;
+                }
+            }
+        }
     }
 
     QWidget* m_window;
@@ -358,6 +453,7 @@ private:
     bool m_whole = true;         // the next change sends the whole shape
     bool m_awaitingPaint = false;  // shown, and its shape waits for its first paint
     bool m_deviceShape = false;  // the shape is in the screen's pixels and set through X11
+    bool m_transparent = false;  // the key is painted transparent; the shape is the input shape
     int m_syncing = 0;
     qreal m_ratio = 1.0;
     Color m_key = 0;

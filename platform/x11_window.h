@@ -42,10 +42,19 @@ void X11Flush();
 // sorting: Set replaces the shape (no rectangles: nothing of the window shows), Union adds the
 // rectangles, Subtract cuts them away. Only the changed pixels need to travel, and the server
 // recomputes only what they touch. False when not on X11 or the window has no platform window.
+// The same requests go to the input shape (which pixels take the pointer, the rest lets clicks
+// through to the window below) where the window shows its cut-out pixels as transparent instead.
+// Changing the input shape spares the server the recomputation of clip lists that every change
+// of the bounding shape costs.
 enum class X11ShapeOp { Set, Union, Subtract };
-bool X11CombineShape(QWidget* window, X11ShapeOp op, const std::vector<QRect>& bandedRects);
-// Removes the bounding shape: the whole window shows again.
-bool X11RemoveShape(QWidget* window);
+enum class X11ShapeKind { Bounding, Input };
+bool X11CombineShape(QWidget* window, X11ShapeOp op, const std::vector<QRect>& bandedRects,
+                     X11ShapeKind kind = X11ShapeKind::Bounding);
+// Removes that shape: the whole window shows (or takes the pointer) again.
+bool X11RemoveShape(QWidget* window, X11ShapeKind kind = X11ShapeKind::Bounding);
+// True when the top-level window's X window has 32 bits per pixel (an alpha channel that a
+// compositing manager shows).
+bool X11HasAlphaVisual(QWidget* window);
 
 // True when the application runs on the X11 (xcb) platform.
 bool X11Active();

@@ -382,7 +382,7 @@ namespace {
 
 }  // namespace
 
-bool X11CombineShape(QWidget* window, X11ShapeOp op, const std::vector<QRect>& bandedRects)
+bool X11CombineShape(QWidget* window, X11ShapeOp op, const std::vector<QRect>& bandedRects, X11ShapeKind kind)
 {
     Display* display = XDisplay();
     const ::Window id = ShapeTarget(display, window);
@@ -400,19 +400,27 @@ bool X11CombineShape(QWidget* window, X11ShapeOp op, const std::vector<QRect>& b
     const int mode = op == X11ShapeOp::Set ? ShapeSet : op == X11ShapeOp::Union ? ShapeUnion : ShapeSubtract;
     if (rects.empty() && op != X11ShapeOp::Set)
         return true;  // nothing to add or cut away
-    XShapeCombineRectangles(display, id, ShapeBounding, 0, 0, rects.data(), static_cast<int>(rects.size()), mode,
-                            YXBanded);
+    XShapeCombineRectangles(display, id, kind == X11ShapeKind::Input ? ShapeInput : ShapeBounding, 0, 0, rects.data(),
+                            static_cast<int>(rects.size()), mode, YXBanded);
     return true;
 }
 
-bool X11RemoveShape(QWidget* window)
+bool X11RemoveShape(QWidget* window, X11ShapeKind kind)
 {
     Display* display = XDisplay();
     const ::Window id = ShapeTarget(display, window);
     if (!id)
         return false;
-    XShapeCombineMask(display, id, ShapeBounding, 0, 0, None, ShapeSet);
+    XShapeCombineMask(display, id, kind == X11ShapeKind::Input ? ShapeInput : ShapeBounding, 0, 0, None, ShapeSet);
     return true;
+}
+
+bool X11HasAlphaVisual(QWidget* window)
+{
+    Display* display = XDisplay();
+    const ::Window id = ShapeTarget(display, window);
+    XWindowAttributes attributes{};
+    return id && XGetWindowAttributes(display, id, &attributes) && attributes.depth == 32;
 }
 
 void X11Flush()

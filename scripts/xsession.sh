@@ -4,6 +4,8 @@
 #                                   session of its own with its compositor on; when
 #                                   TESSALY_XSELECTION names the selection probe (tools/), the
 #                                   session is ready only once the compositor owns _NET_WM_CM_S0
+#   XSESSION_COMPOSITOR=xfwm4|xcompmgr   a compositing desktop: xfwm4 with its compositor, or
+#                                   xcompmgr beside the window manager
 #   xsession_start [WIDTHxHEIGHT]   sets DISPLAY, XDG_RUNTIME_DIR, TESSALY_INSTANCE_DIR and XSESSION_DIR
 #   xsession_stop                   fails the test (exit 1) when a program left sanitizer reports
 #   xsession_wait_window PID SECONDS   waits until PID has mapped a window; prints its id
@@ -44,11 +46,25 @@ xsession_start() {
   mkdir -m 700 "$XSESSION_DIR/runtime" "$XSESSION_DIR/instance"
   export XDG_RUNTIME_DIR="$XSESSION_DIR/runtime"
   export TESSALY_INSTANCE_DIR="$XSESSION_DIR/instance"
-  case ${TESSALY_WM:-openbox} in
+  # XSESSION_COMPOSITOR=xfwm4 asks for xfwm4 with its compositor, XSESSION_COMPOSITOR=xcompmgr for
+  # that compositing manager beside the window manager.
+  local wm=${TESSALY_WM:-openbox}
+  [ "${XSESSION_COMPOSITOR:-}" != xfwm4 ] || wm=xfwm4
+  case $wm in
     openbox) xsession_start_openbox ;;
     xfwm4) xsession_start_xfwm4 || return 1 ;;
-    *) echo "unknown window manager: $TESSALY_WM" >&2; return 1 ;;
+    *) echo "unknown window manager: $wm" >&2; return 1 ;;
   esac
+  if [ "${XSESSION_COMPOSITOR:-}" = xcompmgr ]; then
+    xcompmgr >"$XSESSION_DIR/xcompmgr.log" 2>&1 &
+    XSESSION_CM=$!
+  fi
+  if [ -n "${XSESSION_COMPOSITOR:-}" ]; then
+    for i in $(seq 1 100); do
+      xsession_has_compositor && break
+      sleep 0.05
+    done
+  fi
   if [ "${XSESSION_NO_TRAY:-0}" != 1 ]; then
     trayer --edge bottom --align right --widthtype pixel --width 120 --height 24 \
       --transparent false --SetDockType true --expand false >"$XSESSION_DIR/trayer.log" 2>&1 &
@@ -75,7 +91,13 @@ xsession_start_openbox() {
   </keyboard>
 </openbox_config>
 XML
-  openbox --config-file "$XSESSION_DIR/openbox.xml" >"$XSESSION_DIR/openbox.log" 2>&1 &
+  # XSESSION_COMPOSITOR=xcompmgr runs that compositing manager beside openbox;
+  # XSESSION_COMPOSITOR=xfwm4 runs xfwm4 with its own compositor instead of openbox.
+  if [ "${XSESSION_COMPOSITOR:-}" = xfwm4 ]; then
+    env -u DBUS_SESSION_BUS_ADDRESS -u SESSION_MANAGER xfwm4 --compositor=on >"$XSESSION_DIR/xfwm4.log" 2>&1 &
+  else
+    openbox --config-file "$XSESSION_DIR/openbox.xml" >"$XSESSION_DIR/openbox.log" 2>&1 &
+  fi
   XSESSION_WM=$!
   for i in $(seq 1 100); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
@@ -115,11 +137,17 @@ xsession_compositing() {
   [ -n "${TESSALY_XSELECTION:-}" ] && "$TESSALY_XSELECTION" _NET_WM_CM_S0 >/dev/null 2>&1
 }
 
+# True once a compositing manager runs: xcompmgr and xfwm4 own the _NET_WM_CM_S0 selection with
+# a window of the root named after them.
+xsession_has_compositor() {
+  xwininfo -root -children 2>/dev/null | grep -q '"xcompmgr"\|"Xfwm4": '
+}
+
 xsession_stop() {
   local pid
   # Only what xsession_start started is stopped and waited for; other children of the caller are
   # the caller's business.
-  for pid in ${XSESSION_TRAY:-} ${XSESSION_WM:-}; do
+  for pid in ${XSESSION_TRAY:-} ${XSESSION_CM:-} ${XSESSION_WM:-}; do
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
@@ -143,7 +171,7 @@ xsession_stop() {
     [ ${#reports[@]} = 0 ] || { echo "sanitizer reports of the programs on this display:" >&2; cat "${reports[@]}" >&2; }
     rm -rf "$XSESSION_DIR"
   fi
-  XSESSION_TRAY= XSESSION_WM= XSESSION_DBUS= XSESSION_XVFB=
+  XSESSION_TRAY= XSESSION_CM= XSESSION_WM= XSESSION_DBUS= XSESSION_XVFB=
   [ ${#reports[@]} = 0 ] || exit 1
 }
 

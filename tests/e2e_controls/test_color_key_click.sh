@@ -36,6 +36,17 @@ xsession_screenshot "$ARTIFACTS/controls-color-key.png"
 pixel=$(main_pixel "$ARTIFACTS/controls-color-key.png" "$cx" "$cy")
 [ "$pixel" = "0 0 0" ] || { echo "the background is not see-through ($pixel)" >&2; exit 1; }
 
+# Under a compositor the background is painted transparent in a 32-bit window whose bounding
+# shape stays whole (only its input shape lets clicks through); without one it is cut out of the
+# window's shape.
+info=$(xwininfo -shape -id "$MAIN_WID")
+if xsession_has_compositor; then
+  grep -q 'Depth: 32' <<< "$info" && grep -q 'No window shape defined' <<< "$info" ||
+    { echo "under a compositor the window is not a whole 32-bit window:" >&2; echo "$info" >&2; exit 1; }
+else
+  grep -q 'Window shape extents' <<< "$info" || { echo "without a compositor the window has no shape" >&2; exit 1; }
+fi
+
 # The stay-on-top indicator is drawn in colour: it keeps the click.
 main_du_point 15 192
 under=$(window_under "$PX" "$PY")

@@ -30,10 +30,22 @@ for state in on off on; do
     xsession_wait 10 not_root_under "$cx" "$cy" ||
       { echo "switched off, the background still lets clicks through" >&2; exit 1; }
   fi
-  xsession_screenshot "$ARTIFACTS/controls-color-key-$state.png"
-  pixel=$(main_pixel "$ARTIFACTS/controls-color-key-$state.png" "$cx" "$cy")
   # The root window of the virtual display is black; the background colour is R 20 G 10 B 64.
+  # Under a compositor the screen follows the shape a little later.
+  # A compositor shows the opaque window at its opacity (the slider's), over that black.
   expected="20 10 64"; [ "$state" = on ] && expected="0 0 0"
-  [ "$pixel" = "$expected" ] || { echo "switched $state, the background shows $pixel, not $expected" >&2; exit 1; }
+  shows_expected() {
+    xsession_screenshot "$ARTIFACTS/controls-color-key-$state.png"
+    pixel=$(main_pixel "$ARTIFACTS/controls-color-key-$state.png" "$cx" "$cy")
+    if [ "$state" = off ] && xsession_has_compositor; then
+      opacity=$(xprop -id "$MAIN_WID" _NET_WM_WINDOW_OPACITY 2>/dev/null | awk -F' = ' 'NF == 2 { print $2 / 4294967295 }')
+      expected=$(awk -v o="${opacity:-1}" 'BEGIN { printf "%d %d %d", 20 * o + 0.5, 10 * o + 0.5, 64 * o + 0.5 }')
+      awk -v p="$pixel" -v e="$expected" 'BEGIN { split(p, a, " "); split(e, b, " ")
+        for (i = 1; i <= 3; i++) if (a[i] - b[i] > 1 || b[i] - a[i] > 1) exit 1 }'
+    else
+      [ "$pixel" = "$expected" ]
+    fi
+  }
+  xsession_wait 10 shows_expected || { echo "switched $state, the background shows $pixel, not $expected" >&2; exit 1; }
 done
 echo "the transparent background switches on, off and on again by clicks"

@@ -148,4 +148,21 @@ TEST(ColorKeyShape, BlocksBecomeOneRectangleAndFinerPixelsKeepTheirWholeLogicalP
     EXPECT_EQ(coarse.added[0], QRect(5, 3, 1, 1));
 }
 
+// Where the key colour was painted transparent, a pixel is kept by its alpha alone: opaque black
+// (a key of black would read the same colour) and a half-transparent edge stay, only the fully
+// transparent pixels go.
+TEST(ColorKeyShape, ByAlphaOnlyFullyTransparentPixelsAreCutAway)
+{
+    QImage image(20, 6, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    image.setPixel(2, 1, 0xFF000000);
+    image.setPixel(3, 1, 0xFF000000);
+    image.setPixel(9, 4, 0x80400000);
+    ColorKeyShape shape;
+    shape.Reset(image.size());
+    const ColorKeyShape::Change change = shape.Update(image, image.rect(), 0, 1.0, 0xFF000000u);
+    EXPECT_TRUE(change.removed.empty());
+    EXPECT_EQ(RegionOf(change.added), QRegion(2, 1, 2, 1) | QRegion(9, 4, 1, 1));
+}
+
 }  // namespace
