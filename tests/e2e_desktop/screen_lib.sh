@@ -79,12 +79,8 @@ screen_setup_nested() {
   export DISPLAY=":$nested" QT_QPA_PLATFORM=xcb
   mkdir -m 700 "$WORK/runtime" "$WORK/instance"
   export XDG_RUNTIME_DIR="$WORK/runtime"
-<<<<<<< HEAD
   # The single-instance lock is per user; this display's copy must not meet the copies of
   # tests running beside it.
-=======
-  # A single-instance lock of its own, as on every test display: the lock is one per user.
->>>>>>> issue-16b
   export TESSALY_INSTANCE_DIR="$WORK/instance"
   trayer --edge bottom --align right --widthtype pixel --width 120 --height 24 \
     --transparent false --SetDockType true --expand false >"$WORK/trayer.log" 2>&1 &
