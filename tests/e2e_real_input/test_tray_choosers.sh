@@ -72,7 +72,11 @@ check_menu() {  # CHOOSER NAME
 }
 
 close_chooser() {  # CHOOSER
+  # A click on the chooser's margin first: under openbox the keyboard does not reach the chooser
+  # after "設定...(&S)" has shown the settings window during it, until the chooser is clicked.
   real_activate "$1"
+  xsession_geometry "$1"
+  xdotool mousemove $((GX + 4)) $((GY + GH - 4)) click 1
   xdotool key --clearmodifiers Escape
   xsession_wait 20 gone "$1" || { echo "the chooser did not close" >&2; return 1; }
 }
