@@ -72,12 +72,15 @@ check_menu() {  # CHOOSER NAME
 }
 
 close_chooser() {  # CHOOSER
-  # A click on the chooser's margin first: under openbox the keyboard does not reach the chooser
-  # after "設定...(&S)" has shown the settings window during it, until the chooser is clicked.
-  real_activate "$1"
+  # With the pointer, as a user would: the Cancel button in the bottom-right corner of Qt's
+  # dialogs, an icon of the picker. (Under openbox the keyboard does not reach a chooser after
+  # "設定...(&S)" has shown the settings window during it, until the chooser gets a click.)
   xsession_geometry "$1"
-  xdotool mousemove $((GX + 4)) $((GY + GH - 4)) click 1
-  xdotool key --clearmodifiers Escape
+  if [ "$GW" -lt 200 ]; then
+    real_click 104 icon0 "$1"
+  else
+    xdotool mousemove $((GX + GW - 56)) $((GY + GH - 24)) click 1
+  fi
   xsession_wait 20 gone "$1" || { echo "the chooser did not close" >&2; return 1; }
 }
 
