@@ -120,8 +120,11 @@ real_has_state() {
   xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q "$2"
 }
 
+# The window manager is asked first; one that declines (focus-stealing rules) would leave
+# windowactivate waiting for ever, so the wait is bounded and the focus is then set directly.
 real_activate() {
-  xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1" >/dev/null 2>&1 || true
+  timeout 5 xdotool windowactivate --sync "$1" >/dev/null 2>&1 ||
+    timeout 5 xdotool windowfocus --sync "$1" >/dev/null 2>&1 || true
 }
 
 real_ini() {
