@@ -66,6 +66,7 @@ ROWS=(
   "105 1045    check          時: the check box toggles (DISP_TIME/HH)"
   "105 1046    check          分: the check box toggles (DISP_TIME/MM)"
   "105 1047    check          秒: the check box toggles (DISP_TIME/SS)"
+  "105 1069    check          今日に枠を付ける: the check box toggles (DISP/TODAYMARK)"
   "105 1049    font           clock-line sample: the font chooser opens; the bold italic chosen there reaches FONT_TODAYTIME"
   "105 1050    font           processor sample: the font chooser opens; the bold italic chosen there reaches FONT_CPU"
   "105 1051    font           today-information sample: the font chooser opens; the bold italic chosen there reaches FONT_TODAYINFO"
@@ -468,6 +469,8 @@ saved() {
   for id in "${!CHECK_KEY[@]}"; do
     [ "$(real_ini DISP_TIME "${CHECK_KEY[$id]}")" = "${CHECK_AFTER[$id]}" ] || return 1
   done
+  # The today mark is off without the key, so one click turns it on.
+  [ "$(real_ini DISP TODAYMARK)" = 1 ] || return 1
   for id in "${!FONT_SECTION[@]}"; do
     [ "$(real_ini "${FONT_SECTION[$id]}" WEIGHT)" = 700 ] && [ "$(real_ini "${FONT_SECTION[$id]}" ITARIC)" = 1 ] || return 1
   done
