@@ -351,12 +351,8 @@ void X11SetOwner(QWidget* widget, QWidget* owner)
         return;  // the states are written when it is shown
     if (Asked(window, kAboveProperty))
         ApplyState(window, "_NET_WM_STATE_ABOVE", Effective(window, kAboveProperty));
-    // A mapped window's workspace is not asked again: the property written before the map holds
-    // it, and a window manager may hide and show a window it is still mapping to move it to a
-    // workspace. A window not mapped yet may have a new X window (made again for another visual),
-    // which needs the property written afresh.
-    if (!Mapped(window) && Asked(window, kAllWorkspacesProperty))
-        ApplyWorkspace(window, Effective(window, kAllWorkspacesProperty));
+    // The workspace is not asked again: the property written before the map holds it, and a
+    // window manager may hide and show a window it is still mapping to move it to a workspace.
 }
 
 void X11ReapplyStates(QWidget* widget)
@@ -370,12 +366,8 @@ void X11ReapplyStates(QWidget* widget)
         ApplyState(window, "_NET_WM_STATE_SKIP_TASKBAR", Remembered(window, kSkipTaskbarProperty));
     if (Asked(window, kAboveProperty))
         ApplyState(window, "_NET_WM_STATE_ABOVE", Effective(window, kAboveProperty));
-    // A mapped window's workspace is not asked again: the property written before the map holds
-    // it, and a window manager may hide and show a window it is still mapping to move it to a
-    // workspace. A window not mapped yet may have a new X window (made again for another visual),
-    // which needs the property written afresh.
-    if (!Mapped(window) && Asked(window, kAllWorkspacesProperty))
-        ApplyWorkspace(window, Effective(window, kAllWorkspacesProperty));
+    // The workspace is not asked again: the property written before the map holds it, and a
+    // window manager may hide and show a window it is still mapping to move it to a workspace.
 }
 
 namespace {
