@@ -313,5 +313,7 @@ void CDlgCalendar::OnOpenSettings()
     GetWindowRect(mainRect);
     m_statusDlg->GetWindowRect(statusRect);
     m_statusDlg->MoveWindow(PlaceSettingsWindow(mainRect, statusRect, GetWorkArea()), true);
-    m_statusDlg->ShowWindow(SW_SHOW);
+    // Opened from the tray menu while a chooser or a question is open, the settings window comes
+    // up without taking the focus from it: the open chooser keeps the keyboard.
+    m_statusDlg->ShowWindow(OtherModalRunOpen() ? SW_SHOWNA : SW_SHOW);
 }

@@ -72,20 +72,10 @@ check_menu() {  # CHOOSER NAME
 }
 
 close_chooser() {  # CHOOSER
+  # The chooser still has the keyboard after "設定...(&S)" showed the settings window during it.
   real_activate "$1"
   xdotool key --clearmodifiers Escape
-  xsession_wait 10 gone "$1" && return 0
-  # Under openbox the keyboard does not reach a chooser after "設定...(&S)" has shown the
-  # settings window during it (noted as a defect); the pointer closes it then, as a user would:
-  # Cancel in the bottom-right corner of Qt's dialogs, an icon of the picker.
-  echo "Esc did not reach the chooser; closing it with the pointer" >&2
-  xsession_geometry "$1"
-  if [ "$GW" -lt 200 ]; then
-    real_click 104 icon0 "$1"
-  else
-    xdotool mousemove $((GX + GW - 56)) $((GY + GH - 24)) click 1
-  fi
-  xsession_wait 20 gone "$1" || { echo "the chooser did not close" >&2; return 1; }
+  xsession_wait 10 gone "$1" || { echo "Esc did not close the chooser" >&2; return 1; }
 }
 
 open_chooser() {  # TEMPLATE CONTROL WINDOW
