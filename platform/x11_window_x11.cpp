@@ -311,14 +311,25 @@ bool X11SkipsTaskbar(const QWidget* widget)
     return widget && Remembered(widget->window(), kSkipTaskbarProperty);
 }
 
-void X11SetAbove(QWidget* widget, bool above)
+namespace {
+
+// Remembers a state that owned windows share with their owner and applies it to the window and
+// every window it owns.
+void SetFamilyState(QWidget* widget, const char* property, bool on)
 {
     QWidget* window = TopLevel(widget);
     if (!window)
         return;
-    window->setProperty(kAboveProperty, above);
+    window->setProperty(property, on);
     EnsureStateKeeper(window);
-    ApplyToFamily(window, kAboveProperty);
+    ApplyToFamily(window, property);
+}
+
+}  // namespace
+
+void X11SetAbove(QWidget* widget, bool above)
+{
+    SetFamilyState(widget, kAboveProperty, above);
 }
 
 bool X11IsAbove(const QWidget* widget)
@@ -328,12 +339,7 @@ bool X11IsAbove(const QWidget* widget)
 
 void X11SetAllWorkspaces(QWidget* widget, bool all)
 {
-    QWidget* window = TopLevel(widget);
-    if (!window)
-        return;
-    window->setProperty(kAllWorkspacesProperty, all);
-    EnsureStateKeeper(window);
-    ApplyToFamily(window, kAllWorkspacesProperty);
+    SetFamilyState(widget, kAllWorkspacesProperty, all);
 }
 
 bool X11OnAllWorkspaces(const QWidget* widget)
