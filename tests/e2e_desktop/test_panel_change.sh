@@ -24,9 +24,16 @@ for wm in openbox xfwm4; do
   # The tray host's panel reserves 50 pixels on the left and 100 at the bottom.
   panel=$(xdotool search --classname '^panel$' | head -n 1)
   [ -n "$panel" ] || { echo "$wm: no tray host panel" >&2; exit 1; }
-  xprop -id "$panel" -f _NET_WM_STRUT_PARTIAL 32c \
-    -set _NET_WM_STRUT_PARTIAL "50, 0, 0, 100, 0, 799, 0, 0, 0, 0, 0, 1279"
-  xsession_wait 10 work_is "50, 0, 1230, 700" ||
+  # A window manager that has only just started (xfwm4 here) can miss a strut set while it is
+  # still taking over the windows already mapped, as it reads the property once and selects its
+  # changes afterwards; a panel would announce it again, so the strut is set again until the
+  # work area follows.
+  strut_applied() {
+    xprop -id "$panel" -f _NET_WM_STRUT_PARTIAL 32c \
+      -set _NET_WM_STRUT_PARTIAL "50, 0, 0, 100, 0, 799, 0, 0, 0, 0, 0, 1279"
+    xsession_wait 3 work_is "50, 0, 1230, 700"
+  }
+  xsession_wait 20 strut_applied ||
     { echo "$wm: the window manager did not shrink the work area: $(xprop -root _NET_WORKAREA)" >&2; exit 1; }
   xsession_wait 10 tray_window_at "$MAIN_WID" 50 $((700 - GH)) ||
     { echo "$wm: the window stays at $GX, $GY under the panels" >&2; exit 1; }
