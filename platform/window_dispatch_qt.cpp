@@ -15,6 +15,7 @@
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/draw_context_qt.h"
+#include "platform/modal_focus.h"
 #include "platform/modal_run_internal.h"
 #include "platform/modal_test_internal.h"
 #include "platform/window_internal_qt.h"
@@ -640,6 +641,7 @@ void InstallWindowingHooks()
         return;
     installed = true;
     Agent();
+    InstallModalFocus();  // keys typed into a modal window reach it
     if (!IsToolkitApplication())
         QCoreApplication::instance()->installEventFilter(new PreTranslateFilter);
 }

@@ -99,11 +99,8 @@ real_click 103 1032 "$INPUT_WID"
 xsession_wait 15 picker_on_top || fail "clicks on the blocked windows buried the picker"
 real_viewable "$PICKER_WID" || fail "a click on a blocked window closed the picker"
 xsession_screenshot "$(shot picker)"
+# After clicks on the windows it blocks, the picker has the keyboard again once it is active.
 real_activate "$PICKER_WID"
-# After clicks on the windows it blocks, the picker does not always get the keyboard back although
-# it is the active X window (an open defect); a click on its margin, beside the icons, gives it.
-xsession_geometry "$PICKER_WID"
-xdotool mousemove $((GX + 2)) $((GY + 2)) click 1
 xdotool key --clearmodifiers Escape
 xsession_wait 15 gone "$PICKER_WID" || fail "Esc did not close the picker"
 echo "pass: the modal picker above the input and main windows"

@@ -1,0 +1,104 @@
+// Keeps the toolkit's focus window in step with the X server's for the topmost modal window. A
+// key event from the X server names the window that has the X focus; when that is the topmost
+// modal window but the toolkit's focus window is another one (which the modal window blocks, so
+// the key would be dropped), the key is held back, the modal window is told it has the focus
+// (a FocusIn sent to it, which the toolkit handles as a real one) and the key is sent again
+// behind it, so that it arrives once the toolkit's focus is right. Keys sent this way are never
+// held back again, so nothing loops.
+
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include "platform/modal_focus.h"
+
+#include <X11/Xlib.h>
+#include <xcb/xcb.h>
+
+namespace {
+
+Display* XDisplay()
+{
+    if (!qGuiApp)
+        return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->display() : nullptr;
+}
+
+// The topmost modal window when the X focus window xWindow is it and the toolkit's focus window
+// is not: the case in which the toolkit would send the key elsewhere.
+QWindow* ModalWindowOutOfStep(xcb_window_t xWindow)
+{
+    QWindow* modal = QGuiApplication::modalWindow();
+    if (!modal || !modal->isVisible() || modal->winId() != xWindow)
+        return nullptr;
+    return QGuiApplication::focusWindow() == modal ? nullptr : modal;
+}
+
+void SendFocusIn(Display* display, ::Window window)
+{
+    XEvent event{};
+    event.xfocus.type = FocusIn;
+    event.xfocus.display = display;
+    event.xfocus.window = window;
+    event.xfocus.mode = NotifyNormal;
+    event.xfocus.detail = NotifyNonlinear;
+    XSendEvent(display, window, False, FocusChangeMask, &event);
+}
+
+void SendKeyAgain(Display* display, const xcb_key_press_event_t& key, bool press)
+{
+    XEvent event{};
+    XKeyEvent& k = event.xkey;
+    k.type = press ? KeyPress : KeyRelease;
+    k.display = display;
+    k.window = key.event;
+    k.root = key.root;
+    k.subwindow = key.child;
+    k.time = key.time;
+    k.x = key.event_x;
+    k.y = key.event_y;
+    k.x_root = key.root_x;
+    k.y_root = key.root_y;
+    k.state = key.state;
+    k.keycode = key.detail;
+    k.same_screen = key.same_screen;
+    XSendEvent(display, key.event, False, press ? KeyPressMask : KeyReleaseMask, &event);
+}
+
+class ModalFocusFilter : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/) override
+    {
+        if (eventType != "xcb_generic_event_t" || !message)
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if (event->response_type & 0x80)
+            return false;  // sent by a client (this one, below): delivered as it comes
+        const int type = event->response_type & 0x7F;
+        if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
+            return false;
+        const auto* key = static_cast<const xcb_key_press_event_t*>(message);
+        QWindow* modal = ModalWindowOutOfStep(key->event);
+        Display* display = XDisplay();
+        if (!modal || !display)
+            return false;
+        SendFocusIn(display, key->event);
+        SendKeyAgain(display, *key, type == XCB_KEY_PRESS);
+        XFlush(display);
+        return true;
+    }
+};
+
+}  // namespace
+
+void InstallModalFocus()
+{
+    if (!XDisplay())
+        return;
+    static ModalFocusFilter filter;
+    QCoreApplication::instance()->installNativeEventFilter(&filter);
+}
