@@ -158,6 +158,12 @@ void UnregisterWidget(QWidget* widget);
 CWindow::Impl* ImplOfWidget(const QWidget* widget);  // the widget's own Impl, no walking up
 CWindow::Impl* ImplOfWindow(const CWindow* window);
 
+// Windows with a caption and border are decorated by the window manager; others draw their frame.
+inline bool IsDecorated(std::uint32_t style) { return (style & WS_CAPTION) == WS_CAPTION; }
+// Whether the taskbar leaves the top-level window out: tool windows, and owned windows that do not
+// ask for a button of their own.
+bool TaskbarSkipped(const CWindow::Impl* impl);
+
 // Child controls of impl's client area in creation order.
 std::vector<CWindow::Impl*> ChildImpls(const CWindow::Impl* impl);
 bool IsDirectChild(const CWindow::Impl* parent, const CWindow* candidate);

@@ -1,5 +1,5 @@
 // Mouse events of our widgets as messages, with dragging a top-level window by a caption hit
-// and the system menu of a right click on the caption.
+// and the system menu of a right click on the caption, and the hit testing of child controls.
 
 #include <QMouseEvent>
 #include <QWidget>
@@ -111,4 +111,32 @@ bool TranslateMouse(CWindow::Impl* impl, QWidget* widget, QMouseEvent* event, co
         return true;
     }
     return handled;
+}
+
+void UpdateHitTransparency(CWindow::Impl* impl)
+{
+    if (!impl || !impl->widget || impl->IsTopLevel())
+        return;
+    bool transparent = false;
+    if (impl->kind == WindowKind::Button)
+        transparent = (impl->style & BS_TYPEMASK) == BS_GROUPBOX;
+    else if (impl->kind == WindowKind::Static)
+        transparent = !(impl->style & SS_NOTIFY) && ChildImpls(impl).empty();
+    impl->widget->setAttribute(Qt::WA_TransparentForMouseEvents, transparent);
+}
+
+CWindow::Impl* ControlAtClientPoint(const CWindow::Impl* topLevel, QPoint client)
+{
+    if (!topLevel || !topLevel->client)
+        return nullptr;
+    // Qt's own hit test, which skips what is hidden or transparent to the mouse, gives the
+    // innermost widget; the control is the nearest of ours above it.
+    for (QWidget* w = topLevel->client->childAt(client); w && w != topLevel->client; w = w->parentWidget()) {
+        CWindow::Impl* impl = ImplOfWidget(w);
+        if (!impl || impl->widget != w)
+            continue;
+        // A disabled control gives the press to its window, as on the classic platform.
+        return w->isEnabled() ? impl : nullptr;
+    }
+    return nullptr;
 }
