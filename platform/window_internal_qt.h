@@ -158,7 +158,8 @@ void UnregisterWidget(QWidget* widget);
 CWindow::Impl* ImplOfWidget(const QWidget* widget);  // the widget's own Impl, no walking up
 CWindow::Impl* ImplOfWindow(const CWindow* window);
 
-// Windows with a caption and border are decorated by the window manager; others draw their frame.
+// A window with a caption (border and title bar) gets the window manager's frame; any other is
+// frameless, with a dialog frame of ours when its style asks for one.
 inline bool IsDecorated(std::uint32_t style) { return (style & WS_CAPTION) == WS_CAPTION; }
 // Whether the taskbar leaves the top-level window out: tool windows, and owned windows that do not
 // ask for a button of their own.
