@@ -6,7 +6,7 @@
 
 #include "app/dlg_calendar.h"
 #include "app/program_dir_warning.h"
-#include "platform/desktop.h"
+#include "platform/instance_lock.h"
 #include "platform/std_dialogs.h"
 
 bool CCalendarApp::InitInstance()

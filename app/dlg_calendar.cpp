@@ -12,8 +12,9 @@
 #include "app/layout_math.h"
 #include "calendar/dates.h"
 #include "controls/day_button.h"
-#include "platform/desktop.h"
+#include "platform/notify_icon.h"
 #include "platform/resources.h"
+#include "platform/work_area.h"
 #include "schedule/dlg_input.h"
 #include "settings/dlg_status.h"
 

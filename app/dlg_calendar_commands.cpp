@@ -6,9 +6,10 @@
 #include "app/layout_math.h"
 #include "calendar/dates.h"
 #include "controls/day_button.h"
-#include "platform/desktop.h"
+#include "platform/cursor.h"
 #include "platform/draw_context.h"
 #include "platform/popup_menu.h"
+#include "platform/work_area.h"
 #include "schedule/dlg_input.h"
 #include "settings/dlg_status.h"
 

@@ -1,6 +1,6 @@
 #include "app/layout_math.h"
 
-#include "platform/desktop.h"
+#include "platform/work_area.h"
 
 Rect ScaleLayoutRect(const Rect& base, double scale)
 {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/desktop.h"
+#include "platform/layered.h"
 #include "platform/window.h"
 
 void AddExStyle(CWindow& window, std::uint32_t bit)

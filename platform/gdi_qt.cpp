@@ -14,7 +14,7 @@
 
 #include "platform/gdi.h"
 #include "platform/gdi_qt.h"
-#include "platform/pixel_icon.h"
+#include "platform/pixel_icon_qt.h"
 #include "platform/resources.h"
 #include "res/icon_sizes.h"
 

@@ -52,8 +52,8 @@
 #include <algorithm>
 
 #include "platform/color_key_shape.h"
-#include "platform/desktop.h"
 #include "platform/gdi_qt.h"
+#include "platform/layered.h"
 #include "platform/layered_qt.h"
 #include "platform/window.h"
 #include "platform/window_impl_qt.h"

@@ -10,10 +10,10 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/desktop.h"
 #include "platform/dialog.h"
 #include "platform/draw_context_qt.h"
 #include "platform/gdi_qt.h"
+#include "platform/notify_icon.h"
 #include "platform/notify_icon_qt.h"
 #include "platform/window_impl_qt.h"
 

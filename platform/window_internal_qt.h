@@ -23,7 +23,9 @@
 #include "platform/window_impl_qt.h"
 
 class QEvent;
+class QKeyEvent;
 class QObject;
+class QPointF;
 class QEventLoop;
 class QMouseEvent;
 class QPainter;
@@ -156,6 +158,13 @@ void UnregisterWidget(QWidget* widget);
 CWindow::Impl* ImplOfWidget(const QWidget* widget);  // the widget's own Impl, no walking up
 CWindow::Impl* ImplOfWindow(const CWindow* window);
 
+// A window with a caption (border and title bar) gets the window manager's frame; any other is
+// frameless, with a dialog frame of ours when its style asks for one.
+inline bool IsDecorated(std::uint32_t style) { return (style & WS_CAPTION) == WS_CAPTION; }
+// Whether the taskbar leaves the top-level window out: tool windows, and owned windows that do not
+// ask for a button of their own.
+bool TaskbarSkipped(const CWindow::Impl* impl);
+
 // Child controls of impl's client area in creation order.
 std::vector<CWindow::Impl*> ChildImpls(const CWindow::Impl* impl);
 bool IsDirectChild(const CWindow::Impl* parent, const CWindow* candidate);
@@ -205,6 +214,8 @@ void RunSystemMenu(CWindow::Impl* topLevel, QPoint screen);
 void NoteRealWork();
 void PushModalRun(CDialog* dialog);
 void PopModalRun(CDialog* dialog);
+// Creates the receiver of the idle checks on the running application (idempotent).
+void StartIdleTurns();
 
 // The pre-translation step, run by the application object before Qt delivers an event; true
 // when the event is consumed. IsToolkitApplication tells whether the application object runs it.
@@ -224,5 +235,14 @@ void PaintThroughMessages(CWindow::Impl* impl, WidgetHost* host, QWidget* widget
 bool TranslateMouse(CWindow::Impl* impl, QWidget* widget, QMouseEvent* event, const std::function<bool()>& qtDefault);
 // Key flags of a mouse event (MK_LBUTTON ...).
 unsigned KeyFlagsOf(const QMouseEvent* event);
+// The mouse message of a press, release, double click or move.
+std::uint32_t MouseMessageOf(const QMouseEvent* event);
+// The point of a mouse event in the client coordinates of the window it is bound for.
+QPoint ClientPointOf(const CWindow::Impl* impl, QWidget* receiver, const QPointF& local);
+
+// The virtual-key code of a Qt key.
+WParam VirtualKeyOf(int key);
+// Enter, Esc and Alt+Space in a dialog. True when the key was taken.
+bool HandleDialogKey(CWindow::Impl* top, CWindow::Impl* target, const QKeyEvent* key);
 
 constexpr unsigned SC_CLOSE_COMMAND = 0xF060;

@@ -9,7 +9,7 @@
 #include "platform/gdi.h"
 #include "platform/popup_menu.h"
 #include "platform/std_dialogs.h"
-#include "platform/desktop.h"
+#include "platform/work_area.h"
 #include "schedule/dlg_input.h"
 #include "settings/dlg_status.h"
 #include "window_fixture.h"

@@ -1,9 +1,9 @@
 #include <string>
 
 #include "app/layout_math.h"
-#include "platform/desktop.h"
 #include "controls/font_label.h"
 #include "controls/panel_static.h"
+#include "platform/work_area.h"
 #include "window_fixture.h"
 
 namespace {

@@ -13,9 +13,10 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/desktop.h"
 #include "platform/gdi.h"
+#include "platform/layered.h"
 #include "platform/layered_qt.h"
+#include "platform/notify_icon.h"
 #include "platform/notify_icon_qt.h"
 #include "platform/window_impl_qt.h"
 #include "recorder.h"

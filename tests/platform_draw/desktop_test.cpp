@@ -14,7 +14,6 @@
 #include <unistd.h>
 
 #include "platform/cpu_times.h"
-#include "platform/desktop.h"
 #include "platform/instance_lock.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "platform/desktop.h"
+#include "platform/work_area.h"
 
 namespace {
 

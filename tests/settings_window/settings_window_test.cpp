@@ -7,7 +7,7 @@
 #include "platform/dialog.h"
 #include "controls/font_label.h"
 #include "platform/controls.h"
-#include "platform/desktop.h"
+#include "platform/work_area.h"
 #include "platform/gdi.h"
 #include "platform/resources.h"
 #include "settings_fixture.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/cursor.h"
 #include "platform/dialog.h"
-#include "platform/desktop.h"
 #include "platform/popup_menu.h"
 #include "schedule/dlg_input.h"
 #include "settings_fixture.h"

@@ -1,4 +1,4 @@
-// Work area and cursor position. On X11 the work area is what the window manager publishes
+// The work area. On X11 the work area is what the window manager publishes
 // (_NET_WORKAREA, the desktop minus its panels) within the screens as they are now; elsewhere,
 // and when it publishes nothing, the primary screen's available geometry. X11 speaks in the
 // screen's own pixels, Qt's window positions in logical pixels: the area is converted here, once.
@@ -7,7 +7,6 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
-#include <QCursor>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -18,8 +17,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/desktop.h"
 #include "platform/window_internal_qt.h"
+#include "platform/work_area.h"
 #include "platform/x11_desktop.h"
 #include "platform/x11_window.h"
 
@@ -177,12 +176,4 @@ void SetWorkAreaForTesting(const Rect* area)
         g_testArea.reset();
     if (WorkAreaWatcher* watcher = Watcher())
         watcher->CheckNow();
-}
-
-Point GetCursorPos()
-{
-    if (!qGuiApp)
-        return {};
-    const QPoint p = QCursor::pos();
-    return {p.x(), p.y()};
 }

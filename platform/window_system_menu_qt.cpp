@@ -1,0 +1,51 @@
+// The system menu of a top-level window: its close item and the items the window appended.
+
+#include <QMenu>
+
+#include <algorithm>
+
+#include "platform/modal_run_internal.h"
+#include "platform/modal_test_internal.h"
+#include "platform/window_internal_qt.h"
+
+void RunSystemMenu(CWindow::Impl* topLevel, QPoint screen)
+{
+    if (!topLevel || !topLevel->window)
+        return;
+    ImplRef keep(topLevel);
+    std::vector<SystemMenuItem> items;
+    if (topLevel->style & WS_SYSMENU)
+        items.push_back({SC_CLOSE_COMMAND, QStringLiteral("閉じる(&C)")});
+    items.insert(items.end(), topLevel->systemMenu.begin(), topLevel->systemMenu.end());
+    while (!items.empty() && items.front().command == 0)
+        items.erase(items.begin());
+    if (items.empty())
+        return;
+
+    unsigned command = 0;
+    if (modal_test::Answer answer = modal_test::internal::BeginRun(modal_test::Kind::Menu)) {
+        modal_test::Request request{modal_test::Kind::Menu};
+        const int result = answer(request);
+        command = static_cast<unsigned>(request.menuCommand ? request.menuCommand : std::max(result, 0));
+    } else {
+        QMenu menu;
+        for (const SystemMenuItem& item : items) {
+            if (item.command == 0)
+                menu.addSeparator();
+            else
+                menu.addAction(item.text)->setData(item.command);
+        }
+        bool ended = false;
+        ModalRunScope run([&menu, &ended] {
+            ended = true;
+            menu.close();
+        });
+        if (run.Refused())
+            return;
+        QAction* chosen = menu.exec(screen);
+        if (chosen && !ended)
+            command = chosen->data().toUInt();
+    }
+    if (command != 0)
+        SendToImpl(topLevel, WM_SYSCOMMAND, command, msg::LParamFromPoint({screen.x(), screen.y()}));
+}

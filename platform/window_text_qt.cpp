@@ -1,0 +1,52 @@
+// Window text: code page 932 to and from Qt's strings, and the text of windows and controls.
+
+#include <QByteArray>
+#include <QString>
+
+#include "platform/cp932.h"
+#include "platform/draw_context_qt.h"
+#include "platform/window_internal_qt.h"
+#include "platform/window_widgets_qt.h"
+
+QString QtTextOf(std::string_view cp932) { return QStringFromCp932(cp932); }
+
+std::string Cp932Of(const QString& text)
+{
+    std::string out;
+    if (Utf8ToCp932(text.toUtf8().toStdString(), out))
+        return out;
+    out.clear();
+    Utf8ToCp932(FilterCp932(text).toUtf8().toStdString(), out);
+    return out;
+}
+
+std::string Cp932OfUtf8(const char* utf8) { return utf8 ? Cp932Of(QString::fromUtf8(utf8)) : std::string(); }
+
+void CWindow::SetWindowText(std::string_view textCp932)
+{
+    if (!m_impl)
+        return;
+    if (m_impl->kind == WindowKind::Edit) {
+        // Bytes that have no character to show travel through the field unchanged, so that text
+        // given back is the text given.
+        const std::string utf8 = Cp932ToEditText(textCp932);
+        static_cast<EditWidget*>(m_impl->widget)
+            ->SetTextQuietly(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+        return;
+    }
+    m_impl->text.assign(textCp932);
+    if (m_impl->IsTopLevel())
+        m_impl->widget->setWindowTitle(QtTextOf(textCp932));
+    m_impl->client->update();
+}
+
+std::string CWindow::GetWindowText() const
+{
+    if (!m_impl)
+        return {};
+    if (m_impl->kind == WindowKind::Edit) {
+        const QByteArray utf8 = static_cast<EditWidget*>(m_impl->widget)->toPlainText().toUtf8();
+        return EditTextToCp932(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    }
+    return m_impl->text;
+}
