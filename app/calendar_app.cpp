@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "app/dlg_calendar.h"
-#include "app/program_dir_warning.h"
+#include "windows/dlg_calendar.h"
+#include "gadget/program_dir_warning.h"
 #include "platform/desktop.h"
 #include "platform/std_dialogs.h"
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/dlg_calendar.h"
+#include "windows/dlg_calendar.h"
 #include "calendar/dates.h"
 #include "calendar/holiday_table.h"
 #include "calendar/program_paths.h"

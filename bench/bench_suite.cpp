@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "app/dlg_calendar.h"
+#include "windows/dlg_calendar.h"
 #include "calendar/dates.h"
 #include "calendar/user_message.h"
 #include "platform/cpu_times.h"

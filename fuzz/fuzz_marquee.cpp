@@ -9,7 +9,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include "app/marquee.h"
+#include "gadget/marquee.h"
 #include "fuzz_support.h"
 #include "platform/cp932.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/marquee.h"
+#include "gadget/marquee.h"
 #include "platform/cp932.h"
 
 namespace {

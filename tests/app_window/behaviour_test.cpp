@@ -10,8 +10,8 @@
 #include "platform/popup_menu.h"
 #include "platform/std_dialogs.h"
 #include "platform/desktop.h"
-#include "schedule/dlg_input.h"
-#include "settings/dlg_status.h"
+#include "windows/dlg_input.h"
+#include "windows/dlg_status.h"
 #include "window_fixture.h"
 
 namespace {

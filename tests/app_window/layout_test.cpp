@@ -1,6 +1,6 @@
 #include <string>
 
-#include "app/layout_math.h"
+#include "gadget/layout_math.h"
 #include "platform/desktop.h"
 #include "controls/font_label.h"
 #include "controls/panel_static.h"

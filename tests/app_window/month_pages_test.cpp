@@ -7,7 +7,7 @@
 #include "controls/font_label.h"
 #include "platform/std_dialogs.h"
 #include "platform/text_file.h"
-#include "settings/dlg_status.h"
+#include "windows/dlg_status.h"
 #include "window_fixture.h"
 
 namespace {

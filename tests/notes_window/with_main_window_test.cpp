@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/dialog.h"
-#include "app/dlg_calendar.h"
+#include "windows/dlg_calendar.h"
 #include "calendar/dates.h"
 #include "notes_fixture.h"
 #include "platform/std_dialogs.h"

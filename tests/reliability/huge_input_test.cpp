@@ -16,7 +16,7 @@
 #include <iostream>
 #include <string>
 
-#include "app/marquee.h"
+#include "gadget/marquee.h"
 #include "calendar/holiday_table.h"
 #include "calendar/user_message.h"
 #include "platform/module_file.h"

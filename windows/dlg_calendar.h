@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "app/cpu_meter.h"
-#include "app/tray_icon.h"
-#include "calendar/month_page.h"
+#include "gadget/cpu_meter.h"
+#include "windows/tray_icon.h"
+#include "windows/month_page.h"
 #include "controls/bevel_button.h"
 #include "controls/dlg_base.h"
 #include "controls/font_label.h"
 #include "controls/hover_button.h"
-#include "controls/main_window_link.h"
+#include "windows/main_window_link.h"
 #include "controls/navi_button.h"
 #include "controls/panel_static.h"
 #include "controls/zoom_button.h"

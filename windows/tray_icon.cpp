@@ -1,4 +1,4 @@
-#include "app/tray_icon.h"
+#include "windows/tray_icon.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "app/program_dir_warning.h"
+#include "gadget/program_dir_warning.h"
 
 #include <cstdio>
 #include <string>

@@ -1,13 +1,13 @@
-#include "schedule/dlg_input.h"
+#include "windows/dlg_input.h"
 
 #include <cstdio>
 #include <iterator>
 
 #include "controls/day_button.h"
-#include "controls/main_window_link.h"
+#include "windows/main_window_link.h"
 #include "platform/file_name_text.h"
 #include "platform/std_dialogs.h"
-#include "schedule/dlg_icon_view.h"
+#include "windows/dlg_icon_view.h"
 
 const MessageEntry CDlgInput::kEntries[] = {
     msg::Command<&CDlgInput::OnRegister>(kIdRegister),

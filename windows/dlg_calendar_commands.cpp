@@ -1,16 +1,16 @@
 // The main window's reaction to the user: toggles, size steps, opacity, navigation, hiding,
 // dragging, the about box, the day click, the tray icon and its menu, and the settings window.
 
-#include "app/dlg_about.h"
-#include "app/dlg_calendar.h"
-#include "app/layout_math.h"
+#include "windows/dlg_about.h"
+#include "windows/dlg_calendar.h"
+#include "gadget/layout_math.h"
 #include "calendar/dates.h"
 #include "controls/day_button.h"
 #include "platform/desktop.h"
 #include "platform/draw_context.h"
 #include "platform/popup_menu.h"
-#include "schedule/dlg_input.h"
-#include "settings/dlg_status.h"
+#include "windows/dlg_input.h"
+#include "windows/dlg_status.h"
 
 // ---- Toggles and steps --------------------------------------------------------------------
 

@@ -1,4 +1,4 @@
-#include "schedule/dlg_icon_view.h"
+#include "windows/dlg_icon_view.h"
 
 #include <iterator>
 

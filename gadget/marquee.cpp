@@ -1,4 +1,4 @@
-#include "app/marquee.h"
+#include "gadget/marquee.h"
 
 #include <cstddef>
 

@@ -1,21 +1,21 @@
 // The main window's life: construction, binding of the template controls, opening, the two
 // timers, closing and the message table.
 
-#include "app/dlg_calendar.h"
+#include "windows/dlg_calendar.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <memory>
 
-#include "app/clock_text.h"
-#include "app/layout_math.h"
+#include "gadget/clock_text.h"
+#include "gadget/layout_math.h"
 #include "calendar/dates.h"
 #include "controls/day_button.h"
 #include "platform/desktop.h"
 #include "platform/resources.h"
-#include "schedule/dlg_input.h"
-#include "settings/dlg_status.h"
+#include "windows/dlg_input.h"
+#include "windows/dlg_status.h"
 
 namespace {
 

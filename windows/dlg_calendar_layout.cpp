@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "app/dlg_calendar.h"
-#include "app/layout_math.h"
+#include "windows/dlg_calendar.h"
+#include "gadget/layout_math.h"
 #include "calendar/dates.h"
 
 namespace {

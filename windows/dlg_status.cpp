@@ -1,10 +1,10 @@
-#include "settings/dlg_status.h"
+#include "windows/dlg_status.h"
 
 #include <cstring>
 #include <iterator>
 #include <string_view>
 
-#include "controls/main_window_link.h"
+#include "windows/main_window_link.h"
 #include "platform/std_dialogs.h"
 #include "settings/font_spec.h"
 

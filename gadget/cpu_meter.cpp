@@ -1,4 +1,4 @@
-#include "app/cpu_meter.h"
+#include "gadget/cpu_meter.h"
 
 CCpuMeter::CCpuMeter() : m_lastRaw(ReadCpuTimes()) {}
 

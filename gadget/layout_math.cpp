@@ -1,4 +1,4 @@
-#include "app/layout_math.h"
+#include "gadget/layout_math.h"
 
 #include "platform/desktop.h"
 

@@ -1,4 +1,4 @@
-#include "calendar/month_page.h"
+#include "windows/month_page.h"
 
 #include <cstdio>
 #include <string>

@@ -1,7 +1,7 @@
 // The today-information line: today's note icon and its text running from right to left.
 
-#include "app/dlg_calendar.h"
-#include "app/marquee.h"
+#include "windows/dlg_calendar.h"
+#include "gadget/marquee.h"
 #include "calendar/dates.h"
 #include "platform/draw_context.h"
 

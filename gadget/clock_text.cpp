@@ -1,4 +1,4 @@
-#include "app/clock_text.h"
+#include "gadget/clock_text.h"
 
 #include <cstdio>
 
