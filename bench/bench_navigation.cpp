@@ -23,7 +23,7 @@
 #include "calendar/user_message.h"
 #include "controls/day_button.h"
 #include "platform/dialog.h"
-#include "platform/module_file.h"
+#include "os/module_file.h"
 #include "schedule/day_schedule.h"
 
 namespace {

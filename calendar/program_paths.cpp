@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstdint>
 
-#include "platform/cp932.h"
+#include "os/cp932.h"
 
 namespace {
 

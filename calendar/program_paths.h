@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/module_file.h"
+#include "os/module_file.h"
 
 // The module itself, or the program's own module for null.
 ModuleHandle ResolveModule(ModuleHandle module);

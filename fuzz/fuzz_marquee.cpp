@@ -11,7 +11,7 @@
 
 #include "gadget/marquee.h"
 #include "fuzz_support.h"
-#include "platform/cp932.h"
+#include "os/cp932.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

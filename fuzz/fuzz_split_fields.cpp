@@ -13,7 +13,7 @@
 
 #include "calendar/program_paths.h"
 #include "fuzz_support.h"
-#include "platform/cp932.h"
+#include "os/cp932.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // The processor usage over all processors: the share of non-idle time between two readings of
 // the kernel's counters, in percent and never above 100. It keeps only the previous reading.
 
-#include "platform/cpu_times.h"
+#include "os/cpu_times.h"
 
 class CCpuMeter {
 public:

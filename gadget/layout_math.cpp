@@ -1,6 +1,6 @@
 #include "gadget/layout_math.h"
 
-#include "platform/desktop.h"
+#include "os/desktop_area.h"
 
 Rect ScaleLayoutRect(const Rect& base, double scale)
 {

@@ -4,7 +4,7 @@
 // window go. Plain numbers only, so every rule can be checked without a display.
 
 #include "calendar/truncate.h"
-#include "platform/win_types.h"
+#include "os/win_types.h"
 
 // A control rectangle at scale 1.0 (relative to the window) at another scale: the top-left
 // corner is scaled and truncated, and so is each extent added to the truncated corner.

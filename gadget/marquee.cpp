@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "platform/cp932.h"
+#include "os/cp932.h"
 
 int MarqueeSpaceCount(int labelWidth, int spaceWidth)
 {

@@ -5,7 +5,7 @@
 
 #include "calendar/program_paths.h"
 #include "calendar/user_message.h"
-#include "platform/text_file.h"
+#include "os/text_file.h"
 
 namespace {
 

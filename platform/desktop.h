@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/win_types.h"
+#include "os/desktop_area.h"
+#include "os/instance_lock.h"
+#include "os/win_types.h"
 
 class CWindow;
 
@@ -23,24 +25,6 @@ constexpr WParam SPI_SETWORKAREA = 0x002F;
 // Tests: a work area to report instead of the desktop's (null gives the desktop's again); the
 // windows are told at once, as after a real change.
 void SetWorkAreaForTesting(const Rect* area);
-
-// The top-left corner that puts a window of the given size inside area, moved as little as
-// possible; a window wider or taller than the area lies on its left or top edge. Computed in 64
-// bits, so that any corner, also one near the integer limits, gives a window inside.
-Point PositionInside(std::int64_t left, std::int64_t top, Size size, const Rect& area);
-
-// A rectangle in the screen's own pixels in the coarser pixels window positions are given in, at
-// a scale factor of the screen whose top-left corner is origin (the same in both kinds of pixel):
-// the part of the rectangle that whole coarse pixels cover.
-Rect LogicalFromDevicePixels(const Rect& device, Point origin, double factor);
-
-// Single instance: one lock per user and name, released by the system when the process ends,
-// kept where only that user can write: the user's private runtime directory when it exists,
-// else a directory under the user's home, whatever the environment says. TESSALY_INSTANCE_DIR
-// names another directory for copies that must run side by side (tests). On Failed, *why (when
-// given) says what stood in the way.
-enum class InstanceLock { Acquired, AlreadyRunning, Failed };
-InstanceLock AcquireInstanceLock(const char* name, std::string* why = nullptr);
 
 // The notification-area icon, as the notify-icon record describes it.
 struct NotifyIconData {

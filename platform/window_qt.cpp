@@ -11,7 +11,7 @@
 #include <unordered_map>
 
 #include "platform/controls.h"
-#include "platform/cp932.h"
+#include "os/cp932.h"
 #include "platform/dialog.h"
 #include "platform/draw_context_qt.h"
 #include "platform/font_qt.h"

@@ -12,7 +12,7 @@
 #include <QTimerEvent>
 
 #include "platform/controls.h"
-#include "platform/cp932.h"
+#include "os/cp932.h"
 #include "platform/draw_context_qt.h"
 #include "platform/gdi.h"
 #include "platform/gdi_qt.h"

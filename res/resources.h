@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/win_types.h"
+#include "os/win_types.h"
 
 enum class ControlClass { Static, Button, Edit, Trackbar };
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "calendar/program_paths.h"
-#include "platform/cp932.h"
+#include "os/cp932.h"
 #include "platform/gdi.h"
-#include "platform/text_file.h"
+#include "os/text_file.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/win_types.h"
+#include "os/win_types.h"
 #include "schedule/note_icon.h"
 
 class CBitmap;

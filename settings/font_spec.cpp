@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/cp932.h"
+#include "os/cp932.h"
 #include "platform/gdi.h"
 #include "settings/profile.h"
 

@@ -3,7 +3,7 @@
 // logical-font description, the font object built from it (owned, one at a time), and the
 // description's section of the settings file. It draws nothing itself.
 
-#include "platform/win_types.h"
+#include "os/win_types.h"
 
 class CProfile;
 

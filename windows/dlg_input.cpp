@@ -5,7 +5,7 @@
 
 #include "controls/day_button.h"
 #include "windows/main_window_link.h"
-#include "platform/file_name_text.h"
+#include "os/file_name_text.h"
 #include "platform/std_dialogs.h"
 #include "windows/dlg_icon_view.h"
 

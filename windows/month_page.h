@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/win_types.h"
+#include "os/win_types.h"
 
 class CDayButton;
 class CToolTip;

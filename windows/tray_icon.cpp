@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/cp932.h"
+#include "os/cp932.h"
 #include "platform/dialog.h"
 #include "platform/gdi.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "gadget/marquee.h"
-#include "platform/cp932.h"
+#include "os/cp932.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "windows/dlg_calendar.h"
 #include "calendar/dates.h"
 #include "controls/day_button.h"
-#include "platform/cpu_times.h"
+#include "os/cpu_times.h"
 #include "platform/std_dialogs.h"
 #include "schedule/day_schedule.h"
 #include "windows/dlg_input.h"

@@ -9,8 +9,8 @@
 #include <filesystem>
 
 #include "platform/gdi.h"
-#include "platform/module_file.h"
-#include "platform/text_file.h"
+#include "os/module_file.h"
+#include "os/text_file.h"
 #include "schedule/day_schedule.h"
 #include "temp_dir.h"
 

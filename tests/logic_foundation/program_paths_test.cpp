@@ -5,8 +5,8 @@
 #include <iconv.h>
 
 #include "calendar/program_paths.h"
-#include "platform/file_name_text.h"
-#include "platform/module_file.h"
+#include "os/file_name_text.h"
+#include "os/module_file.h"
 #include "temp_dir.h"
 
 namespace {

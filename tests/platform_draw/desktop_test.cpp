@@ -13,9 +13,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/cpu_times.h"
+#include "os/cpu_times.h"
 #include "platform/desktop.h"
-#include "platform/instance_lock.h"
+#include "os/instance_lock.h"
 
 namespace {
 

@@ -1,10 +1,16 @@
 #pragma once
-// Inside platform/ (and its tests): the single-instance lock with its places spelled out.
+// The single-instance lock, and for its tests the same lock with its places spelled out.
 // AcquireInstanceLock(name) is AcquireInstanceLockIn(InstanceLockPlacesOfUser(), name).
 
 #include <string>
 
-#include "platform/desktop.h"
+// Single instance: one lock per user and name, released by the system when the process ends,
+// kept where only that user can write: the user's private runtime directory when it exists,
+// else a directory under the user's home, whatever the environment says. TESSALY_INSTANCE_DIR
+// names another directory for copies that must run side by side (tests). On Failed, *why (when
+// given) says what stood in the way.
+enum class InstanceLock { Acquired, AlreadyRunning, Failed };
+InstanceLock AcquireInstanceLock(const char* name, std::string* why = nullptr);
 
 // Where the lock may go, from the user alone: nothing here follows XDG_RUNTIME_DIR or HOME,
 // so every copy the user starts finds the same lock whatever its environment says.

@@ -1,4 +1,4 @@
-#include "platform/private_profile.h"
+#include "os/private_profile.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -6,8 +6,8 @@
 
 #include <sys/stat.h>
 
-#include "platform/cp932.h"
-#include "platform/text_file.h"
+#include "os/cp932.h"
+#include "os/text_file.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/text_file.h"
+#include "os/text_file.h"
 
 #include <cerrno>
 #include <climits>

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/desktop.h"
+#include "os/desktop_area.h"
 
 Point PositionInside(std::int64_t left, std::int64_t top, Size size, const Rect& area)
 {

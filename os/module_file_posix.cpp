@@ -1,4 +1,4 @@
-#include "platform/module_file.h"
+#include "os/module_file.h"
 
 #include <dlfcn.h>
 #include <sys/stat.h>

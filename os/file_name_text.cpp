@@ -1,6 +1,6 @@
-#include "platform/file_name_text.h"
+#include "os/file_name_text.h"
 
-#include "platform/cp932.h"
+#include "os/cp932.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/instance_lock.h"
+#include "os/instance_lock.h"
 
 namespace {
 

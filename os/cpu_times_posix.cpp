@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/cpu_times.h"
+#include "os/cpu_times.h"
 
 namespace {
 
