@@ -8,6 +8,7 @@
 #include "calendar/user_message.h"
 #include "os/file_name_text.h"
 #include "os/text_file.h"
+#include "calendar/split_fields.h"
 
 namespace {
 

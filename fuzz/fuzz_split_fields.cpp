@@ -14,6 +14,7 @@
 #include "calendar/program_paths.h"
 #include "fuzz_support.h"
 #include "os/cp932.h"
+#include "calendar/split_fields.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "calendar/program_paths.h"
+#include "calendar/split_fields.h"
 #include "os/cp932.h"
 #include "platform/gdi.h"
 #include "os/text_file.h"

@@ -8,6 +8,7 @@
 #include "os/file_name_text.h"
 #include "os/module_file.h"
 #include "temp_dir.h"
+#include "calendar/split_fields.h"
 
 namespace {
 

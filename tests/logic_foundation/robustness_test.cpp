@@ -12,6 +12,7 @@
 #include "os/cp932.h"
 #include "schedule/day_schedule.h"
 #include "temp_dir.h"
+#include "calendar/split_fields.h"
 
 namespace {
 
