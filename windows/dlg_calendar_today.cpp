@@ -4,6 +4,7 @@
 #include "gadget/marquee.h"
 #include "calendar/dates.h"
 #include "platform/draw_context.h"
+#include "windows/note_icon_bitmap.h"
 
 void CDlgCalendar::RefreshTodayInfo()
 {
@@ -16,7 +17,7 @@ void CDlgCalendar::RefreshTodayInfo()
         m_todayNote.Load(dataDir);
         // The picture lets go of the bitmap before the holder replaces it.
         m_noteIcon.SetBitmap(nullptr);
-        m_todayNote.LoadIconBitmap(m_noteBitmap);
+        LoadNoteIconBitmap(m_todayNote, m_noteBitmap);
         m_noteIcon.SetBitmap(m_noteBitmap.GetSafeHandle());
 
         // About one label width of spaces pushes the text out past the left edge again.

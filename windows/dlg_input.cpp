@@ -8,6 +8,7 @@
 #include "os/file_name_text.h"
 #include "platform/std_dialogs.h"
 #include "windows/dlg_icon_view.h"
+#include "windows/note_icon_bitmap.h"
 
 const MessageEntry CDlgInput::kEntries[] = {
     msg::Command<&CDlgInput::OnRegister>(kIdRegister),
@@ -78,7 +79,7 @@ void CDlgInput::ShowNoteIcon()
 {
     m_iconPicture.SetBitmap(nullptr);
     if (m_schedule.iconBuiltIn)
-        m_schedule.LoadIconBitmap(m_iconBitmap);
+        LoadNoteIconBitmap(m_schedule, m_iconBitmap);
     else
         m_iconBitmap.DeleteObject();  // an icon file is not shown, and never another day's icon
     m_iconPicture.SetBitmap(m_iconBitmap.GetSafeHandle());
