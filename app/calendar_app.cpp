@@ -5,6 +5,7 @@
 #include <string>
 
 #include "windows/dlg_calendar.h"
+#include "windows/user_message_box.h"
 #include "gadget/program_dir_warning.h"
 #include "platform/desktop.h"
 #include "platform/std_dialogs.h"
@@ -25,6 +26,7 @@ bool CCalendarApp::InitInstance()
         break;
     }
     // The lock stays held until the process ends.
+    ShowUserMessagesInBoxes();
     WarnIfProgramDirReadOnly();
     auto window = std::make_unique<CDlgCalendar>();
     SetMainWindow(window.get());

@@ -16,6 +16,7 @@
 #include "platform/resources.h"
 #include "windows/dlg_input.h"
 #include "windows/dlg_status.h"
+#include "windows/user_message_box.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ const MessageTable CDlgCalendar::kMessageTable = {&CDlgBase::kMessageTable, kEnt
 
 CDlgCalendar::CDlgCalendar(CWindow* parent) : CDlgBase(kTemplateId, parent)
 {
+    ShowUserMessagesInBoxes();
     m_appIcon = LoadIconResource(kIconId);
     // The settings file is read once per run, here.
     m_settings.Load();
