@@ -18,6 +18,7 @@
 #include "windows/main_window_link.h"
 #include "controls/navi_button.h"
 #include "controls/panel_static.h"
+#include "controls/record_font.h"
 #include "controls/zoom_button.h"
 #include "controls/zoom_side_button.h"
 #include "platform/controls.h"
@@ -186,6 +187,7 @@ private:
     CZoomButton m_zoomTopButton;
     CZoomButton m_zoomBottomButton;
     CZoomSideButton m_zoomRightButton;
+    CRecordFont m_operatorFont;  // the navigation buttons' font, built from the settings' record
     CNaviButton m_navButtons[6];  // today, <<, <, >, >>, ×
     CStatic m_leftArea;
     CStatic m_rightArea;

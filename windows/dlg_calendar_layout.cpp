@@ -148,7 +148,7 @@ void CDlgCalendar::UpdateLayout(bool buildPages)
     operatorFont.SetHeight(height);
     for (CNaviButton& button : m_navButtons) {
         button.m_colorText = operatorFont.m_color;
-        button.SetFont(operatorFont.GetHandle(), true);
+        button.SetFont(m_operatorFont.For(operatorFont), true);
     }
 
     for (const LayoutItem& item : m_layoutItems) {

@@ -94,7 +94,7 @@ CDayButton* CMonthPage::CreateCell(const char* caption, const Rect& rect, int id
 {
     auto* cell = new CDayButton;
     cell->CreateControl("BUTTON", caption, kCellStyle, rect, m_parent, id);
-    cell->SetFont(m_font ? m_font->GetHandle() : nullptr, true);
+    cell->SetFont(m_font ? m_cellFont.For(*m_font) : nullptr, true);
     m_cells.push_back(cell);
     return cell;
 }

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "controls/record_font.h"
 #include "os/win_types.h"
 
 class CDayButton;
@@ -65,6 +66,7 @@ private:
     int m_month = 0;
     double m_zoom = 1.0;
     FontSpec* m_font = nullptr;
+    CRecordFont m_cellFont;  // the cells' font, built from *m_font
     bool m_markToday = false;
     int m_todayYear = 0;
     int m_todayMonth = 0;
