@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
-#include "windows/dlg_calendar.h"
-#include "windows/user_message_box.h"
 #include "gadget/program_dir_warning.h"
 #include "platform/desktop.h"
 #include "platform/std_dialogs.h"
+#include "windows/dlg_calendar.h"
+#include "windows/user_message_box.h"
 
 bool CCalendarApp::InitInstance()
 {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "calendar/program_paths.h"
+#include "calendar/split_fields.h"
 #include "os/cp932.h"
 #include "os/text_file.h"
-#include "calendar/split_fields.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <iterator>
 #include <memory>
 
-#include "gadget/clock_text.h"
-#include "gadget/layout_math.h"
 #include "calendar/dates.h"
 #include "controls/day_button.h"
+#include "gadget/clock_text.h"
+#include "gadget/layout_math.h"
 #include "platform/desktop.h"
 #include "platform/resources.h"
 #include "windows/dlg_input.h"

@@ -8,23 +8,23 @@
 #include <string>
 #include <vector>
 
-#include "gadget/cpu_meter.h"
-#include "windows/tray_icon.h"
-#include "windows/month_page.h"
 #include "controls/bevel_button.h"
 #include "controls/dlg_base.h"
 #include "controls/font_label.h"
 #include "controls/hover_button.h"
-#include "windows/main_window_link.h"
 #include "controls/navi_button.h"
 #include "controls/panel_static.h"
 #include "controls/record_font.h"
 #include "controls/zoom_button.h"
 #include "controls/zoom_side_button.h"
+#include "gadget/cpu_meter.h"
 #include "platform/controls.h"
 #include "platform/gdi.h"
 #include "schedule/day_schedule.h"
 #include "settings/app_settings.h"
+#include "windows/main_window_link.h"
+#include "windows/month_page.h"
+#include "windows/tray_icon.h"
 
 class CDlgInput;
 class CDlgStatus;

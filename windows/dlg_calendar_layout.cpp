@@ -3,9 +3,9 @@
 
 #include <cstdio>
 
-#include "windows/dlg_calendar.h"
-#include "gadget/layout_math.h"
 #include "calendar/dates.h"
+#include "gadget/layout_math.h"
+#include "windows/dlg_calendar.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The today-information line: today's note icon and its text running from right to left.
 
-#include "windows/dlg_calendar.h"
-#include "gadget/marquee.h"
 #include "calendar/dates.h"
+#include "gadget/marquee.h"
 #include "platform/draw_context.h"
+#include "windows/dlg_calendar.h"
 #include "windows/note_icon_bitmap.h"
 
 void CDlgCalendar::RefreshTodayInfo()

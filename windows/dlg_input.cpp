@@ -4,10 +4,10 @@
 #include <iterator>
 
 #include "controls/day_button.h"
-#include "windows/main_window_link.h"
 #include "os/file_name_text.h"
 #include "platform/std_dialogs.h"
 #include "windows/dlg_icon_view.h"
+#include "windows/main_window_link.h"
 #include "windows/note_icon_bitmap.h"
 
 const MessageEntry CDlgInput::kEntries[] = {

@@ -4,9 +4,9 @@
 #include <iterator>
 #include <string_view>
 
-#include "windows/main_window_link.h"
 #include "platform/std_dialogs.h"
 #include "settings/font_spec.h"
+#include "windows/main_window_link.h"
 
 namespace {
 
