@@ -4,10 +4,11 @@
 #include <memory>
 #include <string>
 
-#include "app/dlg_calendar.h"
-#include "app/program_dir_warning.h"
-#include "platform/instance_lock.h"
+#include "gadget/program_dir_warning.h"
+#include "os/instance_lock.h"
 #include "platform/std_dialogs.h"
+#include "windows/dlg_calendar.h"
+#include "windows/user_message_box.h"
 
 bool CCalendarApp::InitInstance()
 {
@@ -25,6 +26,7 @@ bool CCalendarApp::InitInstance()
         break;
     }
     // The lock stays held until the process ends.
+    ShowUserMessagesInBoxes();
     WarnIfProgramDirReadOnly();
     auto window = std::make_unique<CDlgCalendar>();
     SetMainWindow(window.get());

@@ -16,14 +16,14 @@
 #include <string>
 #include <vector>
 
-#include "app/dlg_calendar.h"
+#include "windows/dlg_calendar.h"
 #include "calendar/dates.h"
 #include "calendar/holiday_table.h"
 #include "calendar/program_paths.h"
 #include "calendar/user_message.h"
 #include "controls/day_button.h"
 #include "platform/dialog.h"
-#include "platform/module_file.h"
+#include "os/module_file.h"
 #include "schedule/day_schedule.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/module_file.h"
-#include "platform/text_file.h"
+#include "os/module_file.h"
+#include "os/text_file.h"
 #include "settings/app_settings.h"
 #include "settings/profile.h"
 

@@ -19,14 +19,14 @@
 #include <string>
 #include <vector>
 
-#include "app/dlg_calendar.h"
+#include "windows/dlg_calendar.h"
 #include "calendar/dates.h"
 #include "calendar/user_message.h"
-#include "platform/cpu_times.h"
+#include "os/cpu_times.h"
 #include "platform/dialog.h"
 #include "platform/draw_context.h"
-#include "platform/module_file.h"
-#include "platform/text_file.h"
+#include "os/module_file.h"
+#include "os/text_file.h"
 #include "schedule/day_schedule.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "calendar/dates.h"
 #include "calendar/holiday_table.h"
 #include "calendar/program_paths.h"
-#include "platform/text_file.h"
+#include "os/text_file.h"
 
 namespace {
 

@@ -5,9 +5,10 @@
 
 #include "calendar/dates.h"
 #include "calendar/program_paths.h"
+#include "calendar/split_fields.h"
 #include "calendar/user_message.h"
-#include "platform/file_name_text.h"
-#include "platform/text_file.h"
+#include "os/file_name_text.h"
+#include "os/text_file.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // week rows, each cell a scaled copy of the page's unscaled cell size. Plain arithmetic, so
 // the grid can be checked without creating a window.
 
-#include "platform/win_types.h"
+#include "os/win_types.h"
 
 // Column (the weekday, 0 = Sunday) and row (1 for the first week; 0 is the header row) of a day.
 struct DayCellPlace {

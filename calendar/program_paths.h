@@ -1,5 +1,5 @@
 #pragma once
-// The program's own file and directory, taking paths apart, and splitting a line into fields.
+// The program's own file and directory, taking paths apart, and reading a number from text.
 // Paths are byte strings: the program's own as the file system holds it (shown through
 // FileNameForDisplay), others code page 932 text. Separators are '/' and '\\' (a '\\' that is
 // the second byte of a double-byte character is not one), and a path may begin with a drive
@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/module_file.h"
+#include "os/module_file.h"
 
 // The module itself, or the program's own module for null.
 ModuleHandle ResolveModule(ModuleHandle module);
@@ -31,14 +31,6 @@ bool GetModuleNameExt(std::string& out, ModuleHandle module = nullptr);
 bool GetPathNameExt(std::string_view path, std::string& out);
 // Name of a path without directory and extension; false when it is empty.
 bool GetPathTitle(std::string_view path, std::string& out);
-
-// Appends the fields of text split at every separator (never inside a double-byte character).
-// Empty fields at the start and between separators are kept; one empty field at the end is not;
-// an empty text has no fields. Returns the array's size afterwards.
-int SplitFields(std::string_view text, std::vector<std::string>& fields, char separator);
-// The same, but stops once the array holds maxFields fields: readers that use only the first few
-// fields of a line need not build all of them.
-int SplitFields(std::string_view text, std::vector<std::string>& fields, char separator, std::size_t maxFields);
 
 // A decimal number the way the C library's atoi reads it: leading white space, an optional sign,
 // then digits up to the first other character; 0 without digits. Values beyond the int range

@@ -1,6 +1,6 @@
 #include "calendar/user_message.h"
 
-#include "platform/std_dialogs.h"
+#include <cstdio>
 
 namespace {
 
@@ -8,6 +8,12 @@ std::function<void(std::string_view)>& Sink()
 {
     static std::function<void(std::string_view)> sink;
     return sink;
+}
+
+std::function<void(std::string_view)>& Presenter()
+{
+    static std::function<void(std::string_view)> presenter;
+    return presenter;
 }
 
 }  // namespace
@@ -19,10 +25,20 @@ void ShowUserMessage(std::string_view textCp932)
         sink(textCp932);
         return;
     }
-    MessageBox(nullptr, textCp932, MB_OK);
+    if (Presenter()) {
+        const auto presenter = Presenter();
+        presenter(textCp932);
+        return;
+    }
+    std::fprintf(stderr, "tessaly: %.*s\n", static_cast<int>(textCp932.size()), textCp932.data());
 }
 
 void SetUserMessageSink(std::function<void(std::string_view)> sink)
 {
     Sink() = std::move(sink);
+}
+
+void SetUserMessagePresenter(std::function<void(std::string_view)> presenter)
+{
+    Presenter() = std::move(presenter);
 }

@@ -1,9 +1,11 @@
-# tessaly_library(NAME <target> [SOURCES_REGEX <re>] [EXCLUDE_REGEX <re>] [CP932] [DEPS <targets...>])
+# tessaly_library(NAME <target> [SOURCES_REGEX <re>] [EXCLUDE_REGEX <re>] [CP932] [DEPS <targets...>]
+#                 [PRIVATE_DEPS <targets...>])
 # Builds one static library from the .cpp files of the current folder that match the regexes, so
 # that new files join the build without editing this file. An empty selection gives an interface
-# library, so the tree configures while a folder is still being filled.
+# library, so the tree configures while a folder is still being filled. DEPS are passed on to
+# whatever links the library; PRIVATE_DEPS are linked but give their users no include paths.
 function(tessaly_library)
-  cmake_parse_arguments(ARG "CP932" "NAME;SOURCES_REGEX;EXCLUDE_REGEX" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "CP932" "NAME;SOURCES_REGEX;EXCLUDE_REGEX" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB all_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(sources "")
   foreach(src IN LISTS all_sources)
@@ -19,6 +21,9 @@ function(tessaly_library)
   if(sources)
     add_library(${ARG_NAME} STATIC ${sources})
     target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS})
+    if(ARG_PRIVATE_DEPS)
+      target_link_libraries(${ARG_NAME} PRIVATE ${ARG_PRIVATE_DEPS})
+    endif()
     if(ARG_CP932)
       tessaly_cp932(${ARG_NAME})
     endif()

@@ -10,7 +10,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include "fuzz_support.h"
-#include "platform/cp932.h"
+#include "os/cp932.h"
 
 namespace {
 

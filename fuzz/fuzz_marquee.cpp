@@ -9,9 +9,9 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include "app/marquee.h"
+#include "gadget/marquee.h"
 #include "fuzz_support.h"
-#include "platform/cp932.h"
+#include "os/cp932.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

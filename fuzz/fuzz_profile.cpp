@@ -13,8 +13,8 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include "fuzz_support.h"
-#include "platform/private_profile.h"
-#include "platform/text_file.h"
+#include "os/private_profile.h"
+#include "os/text_file.h"
 #include "settings/app_settings.h"
 
 namespace {

@@ -13,7 +13,8 @@
 
 #include "calendar/program_paths.h"
 #include "fuzz_support.h"
-#include "platform/cp932.h"
+#include "os/cp932.h"
+#include "calendar/split_fields.h"
 
 namespace {
 

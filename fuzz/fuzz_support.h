@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/module_file.h"
+#include "os/module_file.h"
 
 namespace fuzz {
 

@@ -16,9 +16,9 @@
 #include <unistd.h>
 
 #include "platform/dialog.h"
-#include "platform/file_name_text.h"
+#include "os/file_name_text.h"
 #include "platform/font_qt.h"
-#include "platform/module_file.h"
+#include "os/module_file.h"
 #include "platform/window_internal_qt.h"
 
 namespace {

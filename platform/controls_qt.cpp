@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "platform/controls.h"
-#include "platform/cp932.h"
+#include "os/cp932.h"
 #include "platform/gdi_qt.h"
 #include "platform/window_internal_qt.h"
 #include "platform/window_widgets_qt.h"

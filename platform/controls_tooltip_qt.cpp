@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/controls.h"
-#include "platform/cp932.h"
+#include "os/cp932.h"
 #include "platform/window_internal_qt.h"
 
 struct CToolTip::Impl {

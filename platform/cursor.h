@@ -1,6 +1,6 @@
 #pragma once
 // The position of the mouse cursor.
 
-#include "platform/win_types.h"
+#include "os/win_types.h"
 
 Point GetCursorPos();  // screen pixels, like window positions

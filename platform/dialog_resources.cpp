@@ -1,6 +1,6 @@
 // Strings of the program's resources in code page 932 (res/ keeps them as UTF-8).
 
-#include "platform/cp932.h"
+#include "os/cp932.h"
 #include "platform/resources.h"
 
 bool LoadStringResource(int id, std::string& cp932)

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/cp932.h"
+#include "os/cp932.h"
 #include "platform/draw_context_qt.h"
 #include "platform/font_qt.h"
 #include "platform/gdi.h"

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "platform/win_types.h"
+#include "os/win_types.h"
 
 // Stores a face name given in UTF-8 as code page 932, cut to the 31 bytes the record holds
 // without splitting a double-byte character, and zero-fills the rest. False, and the record

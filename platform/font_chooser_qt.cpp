@@ -19,7 +19,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/cp932.h"
+#include "os/cp932.h"
 #include "platform/dialog.h"
 #include "platform/draw_context_qt.h"
 #include "platform/font_chooser.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/cp932.h"
+#include "os/cp932.h"
 #include "platform/gdi.h"
 
 // A font object is its logical-font record; the QFont is made the first time something draws or

@@ -5,7 +5,7 @@
 
 #include <QFont>
 
-#include "platform/win_types.h"
+#include "os/win_types.h"
 
 // The QFont of a font object, built on first use (that needs the GUI toolkit to be running;
 // creating a FontHandle does not). Null gives the default GUI font.

@@ -3,7 +3,7 @@
 // of the program's resources, system colours and metrics. Each holder deletes the object it has
 // before it takes a new one.
 
-#include "platform/win_types.h"
+#include "os/win_types.h"
 
 class CBrush {
 public:

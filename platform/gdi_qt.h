@@ -7,7 +7,7 @@
 #include <QImage>
 #include <QPixmap>
 
-#include "platform/win_types.h"
+#include "os/win_types.h"
 
 inline QColor QColorOf(Color c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 inline Color ColorOfQColor(const QColor& c) { return Rgb(c.red(), c.green(), c.blue()); }

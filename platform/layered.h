@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/win_types.h"
+#include "os/win_types.h"
 
 class CWindow;
 

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "platform/win_types.h"
+#include "os/win_types.h"
 
 class QWidget;
 

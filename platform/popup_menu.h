@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/win_types.h"
+#include "os/win_types.h"
 
 class CWindow;
 

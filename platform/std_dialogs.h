@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/win_types.h"
+#include "os/win_types.h"
 
 class CWindow;
 class CDialog;

@@ -1,7 +1,7 @@
 #pragma once
 // Inside platform/ only: pieces the standard dialogs share.
 
-#include "platform/win_types.h"
+#include "os/win_types.h"
 
 class QDialog;
 class QWidget;

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/win_types.h"
+#include "os/win_types.h"
 
 class CWindow;
 class CDrawContext;

@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include "os/cp932.h"
 #include "platform/controls.h"
+#include "platform/dialog.h"
+#include "platform/draw_context_qt.h"
 #include "platform/font_qt.h"
 #include "platform/gdi.h"
 #include "platform/window_internal_qt.h"

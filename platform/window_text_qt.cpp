@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "platform/cp932.h"
+#include "os/cp932.h"
 #include "platform/draw_context_qt.h"
 #include "platform/window_internal_qt.h"
 #include "platform/window_widgets_qt.h"

@@ -3,8 +3,9 @@
 #include <QPainter>
 #include <QTimerEvent>
 
+#include "os/cp932.h"
 #include "platform/control_painting_qt.h"
-#include "platform/cp932.h"
+#include "platform/controls.h"
 #include "platform/draw_context_qt.h"
 #include "platform/gdi.h"
 #include "platform/gdi_qt.h"

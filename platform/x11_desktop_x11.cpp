@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
 
-#include "platform/win_types.h"
+#include "os/win_types.h"
 #include "platform/x11_desktop.h"
 
 #include <X11/Xlib.h>

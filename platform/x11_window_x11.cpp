@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/win_types.h"
+#include "os/win_types.h"
 #include "platform/x11_window.h"
 
 #include <X11/Xatom.h>

@@ -5,7 +5,7 @@
 
 #include <iterator>
 
-#include "platform/resources.h"
+#include "res/resources.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "platform/resources.h"
+#include "res/resources.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The string table: the system-menu item that opens the about box (101).
 
-#include "platform/resources.h"
+#include "res/resources.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "calendar/program_paths.h"
-#include "platform/cp932.h"
-#include "platform/gdi.h"
-#include "platform/text_file.h"
+#include "calendar/split_fields.h"
+#include "os/cp932.h"
+#include "os/text_file.h"
 
 namespace {
 
@@ -144,15 +144,6 @@ bool DaySchedule::Remove(const std::string& dataDir)
     }
     Clear();
     return !FileExists(path);
-}
-
-void DaySchedule::LoadIconBitmap(CBitmap& holder) const
-{
-    if (!iconBuiltIn) {
-        return;
-    }
-    holder.DeleteObject();
-    holder.LoadBitmap(iconBitmapId);
 }
 
 std::string GetDataDir()

@@ -6,10 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/win_types.h"
+#include "os/win_types.h"
 #include "schedule/note_icon.h"
 
-class CBitmap;
 
 constexpr Color kDefaultNoteColor = 0xFFFFFF;
 
@@ -37,9 +36,6 @@ struct DaySchedule {
     bool Save(const std::string& dataDir) const;
     // Deletes the day file if there is one and clears the record. True when no file remains.
     bool Remove(const std::string& dataDir);
-    // For a built-in icon, replaces the holder's bitmap with bitmap iconBitmapId; for a path
-    // icon leaves the holder as it was.
-    void LoadIconBitmap(CBitmap& holder) const;
 
     // The record as it is written to disk (with CR LF line breaks).
     std::string Serialize() const;

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # The one command that runs every test on a fresh Debian machine: installs what the build and
-# the tests need, builds the program and its tests, runs them all through CTest, then builds
-# and runs the suite again, end-to-end tests included, under AddressSanitizer,
-# UndefinedBehaviorSanitizer and LeakSanitizer, and gives every fuzz target a short run.
+# the tests need, checks the include graph against the layers, builds the program and its tests,
+# runs them all through CTest, then builds and runs the suite again, end-to-end tests included,
+# under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer, and gives every fuzz
+# target a short run.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
 
 bash scripts/deps.sh
+
+# The include graph first: an include against the layers fails the run before anything is built.
+python3 scripts/check-layers.py
 
 jobs=$(nproc)
 build=${TESSALY_BUILD_DIR:-build}

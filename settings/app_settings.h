@@ -3,7 +3,7 @@
 // colours and six font records, each bound to one key of the settings file. The main window owns
 // one record and the settings window a working copy; nothing here touches a window.
 
-#include "platform/win_types.h"
+#include "os/win_types.h"
 #include "settings/font_spec.h"
 
 class CProfile;

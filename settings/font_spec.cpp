@@ -4,8 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/cp932.h"
-#include "platform/gdi.h"
+#include "os/cp932.h"
 #include "settings/profile.h"
 
 namespace {
@@ -14,15 +13,9 @@ constexpr const char* kDefaultFace = "ＭＳ　ゴシック";  // the space is t
 
 }  // namespace
 
-FontSpec::FontSpec() : m_logFont(DefaultLogFont())
-{
-    Rebuild();
-}
+FontSpec::FontSpec() : m_logFont(DefaultLogFont()) {}
 
-FontSpec::~FontSpec()
-{
-    ReleaseFont();
-}
+FontSpec::~FontSpec() = default;
 
 LOGFONTA FontSpec::DefaultLogFont()
 {
@@ -47,38 +40,20 @@ void FontSpec::SetFaceName(LOGFONTA& logFont, const char* faceCp932)
     std::memcpy(logFont.lfFaceName, face.data(), length);
 }
 
-void FontSpec::ReleaseFont()
-{
-    if (m_font != nullptr) {
-        DeleteFontObject(m_font);
-        m_font = nullptr;
-    }
-}
-
-FontHandle FontSpec::Rebuild()
-{
-    ReleaseFont();
-    m_font = CreateFontIndirect(m_logFont);
-    return m_font;
-}
-
 void FontSpec::SetSmoothing(bool smooth)
 {
     m_logFont.lfQuality = smooth ? kQualityClearType : kQualityNonAntialiased;
-    Rebuild();
 }
 
 void FontSpec::SetLogFont(const LOGFONTA& logFont)
 {
     m_logFont = logFont;
     m_logFont.lfFaceName[sizeof m_logFont.lfFaceName - 1] = '\0';  // a record from outside may lack its zero
-    Rebuild();
 }
 
 void FontSpec::SetHeight(int height)
 {
     m_logFont.lfHeight = height;
-    Rebuild();
 }
 
 void FontSpec::CopyFrom(const FontSpec& other)
@@ -88,7 +63,6 @@ void FontSpec::CopyFrom(const FontSpec& other)
     }
     m_logFont = other.m_logFont;
     m_color = other.m_color;
-    Rebuild();
 }
 
 void FontSpec::Load(CProfile& profile, const char* section)

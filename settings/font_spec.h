@@ -1,9 +1,9 @@
 #pragma once
 // One configurable font of the main window with the text colour that goes with it: the
-// logical-font description, the font object built from it (owned, one at a time), and the
-// description's section of the settings file. It draws nothing itself.
+// logical-font description and its section of the settings file. It builds no font object: the
+// windows that draw with it do (controls/record_font.h).
 
-#include "platform/win_types.h"
+#include "os/win_types.h"
 
 class CProfile;
 
@@ -13,27 +13,22 @@ public:
     static constexpr Color kLoadDefaultColor = 0;       // a section without COLOR gives black text
     static constexpr int kFaceNameBytes = 31;           // longest face name the record holds
 
-    FontSpec();  // default description and colour, font built at once
+    FontSpec();  // default description and colour
     virtual ~FontSpec();
     FontSpec(const FontSpec&) = delete;
     FontSpec& operator=(const FontSpec&) = delete;
 
     static LOGFONTA DefaultLogFont();  // 12, normal weight, Shift-JIS, smoothed, "ＭＳ　ゴシック"
 
-    void ReleaseFont();
-    FontHandle Rebuild();  // replaces the font object by one built from m_logFont; null on failure
-    FontHandle GetHandle() const { return m_font; }  // changes with every setter below
-
     void SetSmoothing(bool smooth);  // quality 5 when set, 3 (two-colour text) when clear
     void SetLogFont(const LOGFONTA& logFont);  // m_color is left alone
     void SetHeight(int height);
 
-    // Reads the fifteen keys of a section; the font object keeps the earlier description until the
-    // next setter or Rebuild.
+    // Reads the fifteen keys of a section.
     void Load(CProfile& profile, const char* section);
     void Save(CProfile& profile, const char* section) const;
 
-    // Takes another record's description and colour and rebuilds this record's own font object.
+    // Takes another record's description and colour.
     void CopyFrom(const FontSpec& other);
 
     // Puts text into lfFaceName, cut to 31 bytes without splitting a double-byte character.
@@ -41,7 +36,4 @@ public:
 
     LOGFONTA m_logFont;
     Color m_color = kDefaultColor;
-
-private:
-    FontHandle m_font = nullptr;
 };

@@ -7,7 +7,7 @@
 #include <locale.h>
 
 #include "calendar/program_paths.h"
-#include "platform/private_profile.h"
+#include "os/private_profile.h"
 
 namespace {
 

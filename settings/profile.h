@@ -1,6 +1,6 @@
 #pragma once
 // Typed reads and writes of single keys of the program's settings file, <program>.ini beside the
-// program. Values are stored as text in the private-profile format (see platform/private_profile.h).
+// program. Values are stored as text in the private-profile format (see os/private_profile.h).
 // Without a batch every write replaces the file at once; between BeginBatch and CommitBatch reads
 // and writes work on one in-memory copy of the file, which CommitBatch writes back in one atomic
 // replacement, so a whole save is either all in the file or not at all.
@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/module_file.h"
-#include "platform/win_types.h"
+#include "os/module_file.h"
+#include "os/win_types.h"
 
 class ProfileText;
 

@@ -15,7 +15,7 @@
 
 #include <unistd.h>
 
-#include "platform/module_file.h"
+#include "os/module_file.h"
 #include "schedule/day_schedule.h"
 #include "settings/app_settings.h"
 

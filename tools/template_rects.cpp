@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/layout_math.h"
+#include "gadget/layout_math.h"
 #include "calendar/dates.h"
 #include "calendar/month_page_grid.h"
 #include "platform/dialog.h"

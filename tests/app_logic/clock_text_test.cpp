@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/clock_text.h"
+#include "gadget/clock_text.h"
 
 namespace {
 

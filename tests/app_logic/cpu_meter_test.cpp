@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/cpu_meter.h"
+#include "gadget/cpu_meter.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "app/layout_math.h"
+#include "gadget/layout_math.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/marquee.h"
-#include "platform/cp932.h"
+#include "gadget/marquee.h"
+#include "os/cp932.h"
 
 namespace {
 

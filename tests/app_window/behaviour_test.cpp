@@ -2,17 +2,17 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/dialog.h"
 #include "calendar/dates.h"
 #include "controls/day_button.h"
 #include "platform/controls.h"
+#include "platform/dialog.h"
 #include "platform/gdi.h"
 #include "platform/popup_menu.h"
 #include "platform/std_dialogs.h"
 #include "platform/work_area.h"
-#include "schedule/dlg_input.h"
-#include "settings/dlg_status.h"
 #include "window_fixture.h"
+#include "windows/dlg_input.h"
+#include "windows/dlg_status.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <string>
 
-#include "app/layout_math.h"
 #include "controls/font_label.h"
 #include "controls/panel_static.h"
+#include "gadget/layout_math.h"
 #include "platform/work_area.h"
 #include "window_fixture.h"
 

@@ -6,8 +6,8 @@
 #include "controls/day_button.h"
 #include "controls/font_label.h"
 #include "platform/std_dialogs.h"
-#include "platform/text_file.h"
-#include "settings/dlg_status.h"
+#include "os/text_file.h"
+#include "windows/dlg_status.h"
 #include "window_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "calendar/user_message.h"
-#include "platform/module_file.h"
+#include "os/module_file.h"
 #include "schedule/day_schedule.h"
 
 void MainWindowTest::SetUp()

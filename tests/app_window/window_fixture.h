@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/dlg_calendar.h"
+#include "windows/dlg_calendar.h"
 
 class MainWindowTest : public testing::Test {
 protected:

@@ -8,14 +8,14 @@
 #include <memory>
 #include <random>
 
-#include "app/dlg_calendar.h"
+#include "windows/dlg_calendar.h"
 #include "calendar/dates.h"
 #include "controls/day_button.h"
-#include "platform/cpu_times.h"
+#include "os/cpu_times.h"
 #include "platform/std_dialogs.h"
 #include "schedule/day_schedule.h"
-#include "schedule/dlg_input.h"
-#include "settings/dlg_status.h"
+#include "windows/dlg_input.h"
+#include "windows/dlg_status.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "calendar/user_message.h"
 #include "platform/gdi.h"
-#include "platform/module_file.h"
+#include "os/module_file.h"
 #include "platform/std_dialogs.h"
 
 LiveObjects LiveObjects::Now()

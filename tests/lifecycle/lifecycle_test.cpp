@@ -6,13 +6,13 @@
 
 #include "lifecycle_support.h"
 
-#include "app/dlg_calendar.h"
-#include "app/tray_icon.h"
+#include "windows/dlg_calendar.h"
+#include "windows/tray_icon.h"
 #include "calendar/dates.h"
 #include "controls/day_button.h"
 #include "platform/std_dialogs.h"
-#include "schedule/dlg_input.h"
-#include "settings/dlg_status.h"
+#include "windows/dlg_input.h"
+#include "windows/dlg_status.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/cp932.h"
+#include "os/cp932.h"
 #include "temp_dir.h"
 
 namespace {

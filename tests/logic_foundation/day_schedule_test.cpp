@@ -9,10 +9,11 @@
 #include <filesystem>
 
 #include "platform/gdi.h"
-#include "platform/module_file.h"
-#include "platform/text_file.h"
+#include "os/module_file.h"
+#include "os/text_file.h"
 #include "schedule/day_schedule.h"
 #include "temp_dir.h"
+#include "windows/note_icon_bitmap.h"
 
 namespace {
 
@@ -280,17 +281,17 @@ TEST_F(DayScheduleTest, IconBitmapIsReplacedOnlyForBuiltInIcons)
 {
     CBitmap holder;
     note.iconBitmapId = 134;
-    note.LoadIconBitmap(holder);
+    LoadNoteIconBitmap(note, holder);
     EXPECT_EQ(holder.ResourceId(), 134);
 
     note.iconBuiltIn = false;  // a path icon leaves whatever the holder shows
     note.iconBitmapId = 140;
-    note.LoadIconBitmap(holder);
+    LoadNoteIconBitmap(note, holder);
     EXPECT_EQ(holder.ResourceId(), 134);
 
     note.iconBuiltIn = true;
     note.iconBitmapId = 9999;  // no such bitmap: the holder ends up empty
-    note.LoadIconBitmap(holder);
+    LoadNoteIconBitmap(note, holder);
     EXPECT_EQ(holder.GetSafeHandle(), nullptr);
 }
 

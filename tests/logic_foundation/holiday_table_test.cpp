@@ -7,8 +7,8 @@
 #include "calendar/dates.h"
 #include "calendar/holiday_table.h"
 #include "calendar/user_message.h"
-#include "platform/cp932.h"
-#include "platform/text_file.h"
+#include "os/cp932.h"
+#include "os/text_file.h"
 #include "temp_dir.h"
 
 #ifndef TESSALY_SOURCE_DIR

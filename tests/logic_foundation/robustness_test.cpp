@@ -9,9 +9,10 @@
 #include "calendar/holiday_table.h"
 #include "calendar/program_paths.h"
 #include "calendar/user_message.h"
-#include "platform/cp932.h"
+#include "os/cp932.h"
 #include "schedule/day_schedule.h"
 #include "temp_dir.h"
+#include "calendar/split_fields.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/text_file.h"
+#include "os/text_file.h"
 #include "temp_dir.h"
 
 namespace {

@@ -95,39 +95,24 @@ TEST(FontSpecFace, LongNamesAreCutWithoutSplittingACharacter)
     }
 }
 
-TEST(FontSpecObject, EachRecordOwnsOneFontBuiltFromItsDescription)
+TEST(FontSpecSetters, ChangeTheDescriptionAndKeepTheColour)
 {
-    const int before = LiveFontCount();
-    {
-        FontSpec fontRecord;
-        EXPECT_EQ(LiveFontCount(), before + 1);
-        ASSERT_NE(fontRecord.GetHandle(), nullptr);
-        EXPECT_EQ(FontLogFont(fontRecord.GetHandle())->lfHeight, 12);
+    FontSpec fontRecord;
+    fontRecord.SetHeight(14);
+    EXPECT_EQ(fontRecord.m_logFont.lfHeight, 14);
+    fontRecord.SetSmoothing(false);
+    EXPECT_EQ(fontRecord.m_logFont.lfQuality, kQualityNonAntialiased);
+    fontRecord.SetSmoothing(true);
+    EXPECT_EQ(fontRecord.m_logFont.lfQuality, kQualityClearType);
 
-        LoadSection(fontRecord, "HEIGHT=40\r\n");  // Load keeps the font object of the earlier description
-        EXPECT_EQ(FontLogFont(fontRecord.GetHandle())->lfHeight, 12);
-
-        fontRecord.SetHeight(14);
-        EXPECT_EQ(FontLogFont(fontRecord.GetHandle())->lfHeight, 14);
-        fontRecord.SetSmoothing(false);
-        EXPECT_EQ(FontLogFont(fontRecord.GetHandle())->lfQuality, kQualityNonAntialiased);
-        fontRecord.SetSmoothing(true);
-        EXPECT_EQ(FontLogFont(fontRecord.GetHandle())->lfQuality, kQualityClearType);
-
-        LOGFONTA bold = fontRecord.m_logFont;
-        bold.lfWeight = kWeightBold;
-        fontRecord.m_color = 0x123456;
-        fontRecord.SetLogFont(bold);
-        EXPECT_EQ(FontLogFont(fontRecord.GetHandle())->lfWeight, kWeightBold);
-        EXPECT_EQ(fontRecord.m_color, 0x123456u);
-        EXPECT_EQ(LiveFontCount(), before + 1);
-
-        fontRecord.ReleaseFont();
-        EXPECT_EQ(fontRecord.GetHandle(), nullptr);
-        EXPECT_EQ(LiveFontCount(), before);
-        fontRecord.Rebuild();
-    }
-    EXPECT_EQ(LiveFontCount(), before);
+    LOGFONTA bold = fontRecord.m_logFont;
+    bold.lfWeight = kWeightBold;
+    std::memset(bold.lfFaceName, 'A', sizeof bold.lfFaceName);  // no terminating zero from outside
+    fontRecord.m_color = 0x123456;
+    fontRecord.SetLogFont(bold);
+    EXPECT_EQ(fontRecord.m_logFont.lfWeight, kWeightBold);
+    EXPECT_EQ(Face(fontRecord), std::string(sizeof bold.lfFaceName - 1, 'A'));
+    EXPECT_EQ(fontRecord.m_color, 0x123456u);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/private_profile.h"
+#include "os/private_profile.h"
 #include "program_dir.h"
 
 namespace {

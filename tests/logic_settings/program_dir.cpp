@@ -7,7 +7,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "platform/module_file.h"
+#include "os/module_file.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "notes_fixture.h"
 #include "platform/std_dialogs.h"
-#include "schedule/dlg_icon_view.h"
+#include "windows/dlg_icon_view.h"
 
 namespace {
 

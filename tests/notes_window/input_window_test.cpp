@@ -9,7 +9,7 @@
 #include "calendar/dates.h"
 #include "notes_fixture.h"
 #include "platform/std_dialogs.h"
-#include "platform/text_file.h"
+#include "os/text_file.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <QWidget>
 
 #include "notes_fixture.h"
-#include "platform/cp932.h"
+#include "os/cp932.h"
 #include "platform/window_impl_qt.h"
 
 QWidget* ClientWidgetOf(const CWindow* window)

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "notes_fixture.h"
-#include "platform/text_file.h"
+#include "os/text_file.h"
 
 class NoteTextInputTest : public NotesWindowTest {
 protected:

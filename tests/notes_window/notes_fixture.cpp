@@ -7,9 +7,9 @@
 #include "calendar/dates.h"
 #include "platform/controls.h"
 #include "platform/gdi.h"
-#include "platform/module_file.h"
+#include "os/module_file.h"
 #include "platform/std_dialogs.h"
-#include "platform/text_file.h"
+#include "os/text_file.h"
 
 // ---- TempProgramDir -------------------------------------------------------------------------
 

@@ -11,10 +11,10 @@
 #include <gtest/gtest.h>
 
 #include "controls/day_button.h"
-#include "controls/main_window_link.h"
+#include "windows/main_window_link.h"
 #include "platform/dialog.h"
 #include "schedule/day_schedule.h"
-#include "schedule/dlg_input.h"
+#include "windows/dlg_input.h"
 #include "settings/app_settings.h"
 
 class QWidget;

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "platform/dialog.h"
-#include "app/dlg_calendar.h"
+#include "windows/dlg_calendar.h"
 #include "calendar/dates.h"
 #include "notes_fixture.h"
 #include "platform/std_dialogs.h"
-#include "platform/text_file.h"
+#include "os/text_file.h"
 
 class WithMainWindowTest : public testing::Test {
 protected:

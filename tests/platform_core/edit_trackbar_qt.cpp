@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/controls.h"
-#include "platform/cp932.h"
+#include "os/cp932.h"
 #include "platform/dialog.h"
 #include "support.h"
 

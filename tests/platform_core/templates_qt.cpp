@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/controls.h"
-#include "platform/cp932.h"
+#include "os/cp932.h"
 #include "platform/dialog.h"
 #include "platform/draw_context.h"
 #include "platform/gdi.h"

@@ -13,8 +13,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/cpu_times.h"
-#include "platform/instance_lock.h"
+#include "os/cpu_times.h"
+#include "os/instance_lock.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/cp932.h"
+#include "os/cp932.h"
 #include "platform/font_chooser.h"
 #include "platform/popup_menu.h"
 #include "platform/std_dialogs.h"

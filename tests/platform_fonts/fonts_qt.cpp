@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "platform/cp932.h"
+#include "os/cp932.h"
 #include "platform/font_qt.h"
 #include "platform/gdi.h"
 

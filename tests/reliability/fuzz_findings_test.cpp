@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/private_profile.h"
+#include "os/private_profile.h"
 #include "support.h"
 
 namespace reliability {

@@ -16,10 +16,10 @@
 #include <iostream>
 #include <string>
 
-#include "app/marquee.h"
+#include "gadget/marquee.h"
 #include "calendar/holiday_table.h"
 #include "calendar/user_message.h"
-#include "platform/module_file.h"
+#include "os/module_file.h"
 #include "schedule/day_schedule.h"
 #include "settings/app_settings.h"
 #include "support.h"

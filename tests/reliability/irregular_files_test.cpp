@@ -12,7 +12,7 @@
 
 #include "calendar/holiday_table.h"
 #include "calendar/user_message.h"
-#include "platform/module_file.h"
+#include "os/module_file.h"
 #include "schedule/day_schedule.h"
 #include "settings/app_settings.h"
 #include "support.h"

@@ -13,8 +13,8 @@
 
 #include "calendar/holiday_table.h"
 #include "calendar/user_message.h"
-#include "platform/instance_lock.h"
-#include "platform/module_file.h"
+#include "os/instance_lock.h"
+#include "os/module_file.h"
 #include "schedule/day_schedule.h"
 #include "settings/app_settings.h"
 #include "support.h"

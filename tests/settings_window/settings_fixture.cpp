@@ -6,7 +6,7 @@
 
 #include "calendar/user_message.h"
 #include "controls/font_label.h"
-#include "platform/module_file.h"
+#include "os/module_file.h"
 #include "settings/profile.h"
 
 namespace {

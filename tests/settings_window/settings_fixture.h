@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "app/dlg_calendar.h"
+#include "windows/dlg_calendar.h"
 #include "platform/std_dialogs.h"
-#include "settings/dlg_status.h"
+#include "windows/dlg_status.h"
 
 class CFontLabel;
 

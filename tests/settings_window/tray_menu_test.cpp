@@ -7,7 +7,7 @@
 #include "platform/cursor.h"
 #include "platform/dialog.h"
 #include "platform/popup_menu.h"
-#include "schedule/dlg_input.h"
+#include "windows/dlg_input.h"
 #include "settings_fixture.h"
 
 namespace {

@@ -15,8 +15,8 @@
 
 #include "calendar/holiday_check.h"
 #include "calendar/program_paths.h"
-#include "platform/cp932.h"
-#include "platform/text_file.h"
+#include "os/cp932.h"
+#include "os/text_file.h"
 
 #ifndef TESSALY_CHECKER_PROGRAM_DIR
 #error "the build names the program directory relative to the installed checker"

@@ -1,0 +1,255 @@
+// The main window's layout: the scale-1.0 rectangles recorded when it opens, scaling and the three
+// zoom cuts, colours, fonts, transparency, the fixed state, tooltips and the two month pages.
+
+#include <cstdio>
+
+#include "calendar/dates.h"
+#include "gadget/layout_math.h"
+#include "windows/dlg_calendar.h"
+
+namespace {
+
+struct ToolText {
+    int id;
+    const char* text;
+};
+
+constexpr ToolText kToolTexts[] = {
+    {CDlgCalendar::kIdTopmost, "常に前面に表示"},
+    {CDlgCalendar::kIdBackTransparent, "背景を透過"},
+    {CDlgCalendar::kIdSizeUp, "サイズを大きくします"},
+    {CDlgCalendar::kIdSizeDown, "サイズを小さくします"},
+    {CDlgCalendar::kIdZoomRight, "表示する月の数を変更"},
+    {CDlgCalendar::kIdZoomTop, "表示する領域の変更"},
+    {CDlgCalendar::kIdZoomBottom, "表示する領域の変更"},
+    {CDlgCalendar::kIdToday, "カレンダー表示を本日の日付の月に移動します"},
+    {CDlgCalendar::kIdMonthOn, "カレンダー表示を一月先に移動します"},
+    {CDlgCalendar::kIdYearOn, "カレンダー表示を一年先に移動します"},
+    {CDlgCalendar::kIdYearBack, "カレンダー表示を一年前に移動します"},
+    {CDlgCalendar::kIdMonthBack, "カレンダー表示を一月前に移動します"},
+    {CDlgCalendar::kIdHide, "一時的に表示を隠します"},
+    {CDlgCalendar::kIdAlpha, "全体の透過率を変更"},
+};
+
+// The buttons DISP/FIX takes away: the three zoom buttons and the six navigation buttons.
+constexpr int kFixedHiddenIds[] = {
+    CDlgCalendar::kIdZoomTop, CDlgCalendar::kIdZoomBottom, CDlgCalendar::kIdZoomRight,
+    CDlgCalendar::kIdToday,   CDlgCalendar::kIdYearBack,   CDlgCalendar::kIdMonthBack,
+    CDlgCalendar::kIdMonthOn, CDlgCalendar::kIdYearOn,     CDlgCalendar::kIdHide,
+};
+
+std::string MonthTitle(int year, int month)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "%d年 %d月", year, month);
+    return text;
+}
+
+// A child's rectangle in its parent's client coordinates.
+Rect ChildRect(const CWindow& parent, const CWindow& child)
+{
+    Rect r;
+    child.GetWindowRect(r);
+    parent.ScreenToClient(r);
+    return r;
+}
+
+}  // namespace
+
+void CDlgCalendar::AddLayoutItem(int id)
+{
+    CWindow* control = GetDlgItem(id);
+    if (!control)
+        return;
+    m_layoutItems.push_back({control, ChildRect(*this, *control)});
+}
+
+void CDlgCalendar::AddStyledLabel(CFontLabel& label, FontSpec& fontRecord)
+{
+    label.BindFont(fontRecord);
+    m_styledLabels.push_back(&label);
+}
+
+void CDlgCalendar::InitMonthPage(CMonthPage& page, CWindow& area, int year, int month)
+{
+    const Rect r = ChildRect(*this, area);
+    const Size cell = MonthCellSize(r);
+    page.SetCellSize(cell.cx, cell.cy);
+    page.Attach(this, &m_toolTip, r.TopLeft());
+    page.SetMonth(year, month);
+    page.SetFont(&m_settings.m_fontMonth);
+    // Built by the first layout: each build reads the holiday list, whose absence the user is
+    // told about once per page and build.
+}
+
+void CDlgCalendar::SetupTooltips()
+{
+    if (m_toolTip.IsWindow())
+        m_toolTip.DestroyWindow();
+    m_toolTip.Create(this, TTS_BALLOON);
+    m_toolTip.Activate(true);
+    for (const ToolText& tool : kToolTexts) {
+        if (CWindow* control = GetDlgItem(tool.id))
+            m_toolTip.AddTool(control, tool.text);
+    }
+}
+
+void CDlgCalendar::ApplyZoomButtonColors()
+{
+    for (CZoomButton* button : {&m_zoomTopButton, &m_zoomBottomButton, static_cast<CZoomButton*>(&m_zoomRightButton)}) {
+        button->m_colorOn = m_settings.m_colorZoomOn;
+        button->m_colorLeave = m_settings.m_colorZoomLeave;
+        button->m_colorClick = m_settings.m_colorZoomClick;
+        button->m_colorBack = m_settings.m_colorBack;
+        button->m_colorFrame = m_settings.m_colorZoomAround;
+    }
+}
+
+void CDlgCalendar::ApplyNavButtonColors()
+{
+    for (CNaviButton& button : m_navButtons) {
+        button.m_colorOn = m_settings.m_colorCtrlOn;
+        button.m_colorLeave = m_settings.m_colorCtrlLeave;
+        button.m_colorClick = m_settings.m_colorCtrlClick;
+        button.m_colorBack = m_settings.m_colorBack;
+        button.m_colorFrame = m_settings.m_colorCtrlAround;
+    }
+}
+
+void CDlgCalendar::ApplySettings()
+{
+    ApplyZoomButtonColors();
+    ApplyNavButtonColors();
+    SetBackColor(m_settings.m_colorBack);
+    UpdateLayout(false);  // RebuildMonths below builds the pages
+    SetTopMost(m_settings.m_foreground);
+    ApplyTransparency();
+    ApplyLabelStyles();
+    RebuildMonths();
+    ApplyFixed();
+}
+
+void CDlgCalendar::UpdateLayout(bool buildPages)
+{
+    const double scale = m_settings.m_size;
+    const int height = FontHeightForScale(scale);
+    // Colour-keyed transparency needs two-colour text: antialiased edges would show as fringes.
+    const bool smooth = !m_settings.m_backTransparent;
+
+    for (CFontLabel* label : m_styledLabels) {
+        label->SetBackColor(m_settings.m_colorBack);
+        label->SetFontSmoothing(smooth);
+        label->SetFontHeight(height);
+        label->ApplyFont();
+        label->Invalidate();
+    }
+
+    FontSpec& operatorFont = m_settings.m_fontMonthOperator;
+    operatorFont.SetHeight(height);
+    for (CNaviButton& button : m_navButtons) {
+        button.m_colorText = operatorFont.m_color;
+        button.SetFont(m_operatorFont.For(operatorFont), true);
+    }
+
+    for (const LayoutItem& item : m_layoutItems) {
+        const Rect r = ScaleLayoutRect(item.rect, scale);
+        item.control->MoveWindow(r, true);
+    }
+
+    // The bar keeps its own height under the processor text at every size.
+    Rect bar;
+    m_cpuBar.GetWindowRect(bar);
+    m_cpuBar.MoveWindow(BarRectBelow(ChildRect(*this, m_cpuLabel), bar.Height()), true);
+
+    Rect window;
+    GetWindowRect(window);
+    Rect cutTop, cutBottom, cutRight;
+    m_cutTop.GetWindowRect(cutTop);
+    m_cutBottom.GetWindowRect(cutBottom);
+    m_cutRight.GetWindowRect(cutRight);
+    const ZoomCuts cuts{m_settings.m_zoomTop, m_settings.m_zoomBottom, m_settings.m_zoomRight,
+                        cutTop.top,           cutBottom.top,           cutRight.left};
+    MoveWindow(ScaledWindowRect(window, m_baseRect.Width(), m_baseRect.Height(), scale, cuts), true);
+
+    FontSpec& monthFont = m_settings.m_fontMonth;
+    monthFont.SetSmoothing(smooth);
+    monthFont.SetHeight(height);
+    for (CFontLabel* title : {&m_leftTitle, &m_rightTitle}) {
+        title->ApplyFont();
+        title->Invalidate();
+    }
+
+    SetupTooltips();
+
+    MarkToday();
+    for (CMonthPage* page : {&m_leftPage, &m_rightPage}) {
+        page->m_colorHoliday = m_settings.m_colorHoliday;
+        page->m_colorSaturday = m_settings.m_colorSaturday;
+        page->m_colorSunday = m_settings.m_colorSunday;
+        page->m_colorWeekday = m_settings.m_colorWeekday;
+        page->SetZoom(scale);
+        page->m_colorBack = m_settings.m_colorBack;
+        if (buildPages)
+            page->Rebuild();
+    }
+
+    SnapToEdges();
+}
+
+void CDlgCalendar::ApplyTransparency()
+{
+    if (m_settings.m_backTransparent)
+        SetColorKey(m_settings.m_colorBack);
+    else
+        SetAlpha(m_settings.m_alpha);
+}
+
+void CDlgCalendar::ApplyLabelStyles()
+{
+    m_cpuBar.SetBarColor(m_settings.m_colorCpu);
+    m_cpuBar.SetBackColor(m_settings.m_colorCpuBack);
+    for (CFontLabel* label : m_styledLabels)
+        label->ApplyFont();
+}
+
+void CDlgCalendar::ApplyFixed()
+{
+    const bool fixed = m_settings.m_fixed;
+    // Without a notification area the window keeps taking input, so that its system menu can
+    // still undo the fixed state.
+    EnableWindow(!fixed || m_noTrayMenu);
+    for (int id : kFixedHiddenIds) {
+        if (CWindow* button = GetDlgItem(id))
+            button->ShowWindow(fixed ? SW_HIDE : SW_SHOW);
+    }
+}
+
+void CDlgCalendar::RebuildMonths()
+{
+    SetupTooltips();
+    m_settings.m_fontMonth.SetHeight(FontHeightForScale(m_settings.m_size));
+
+    int nextYear = 0, nextMonth = 0;
+    NextMonth(m_shownYear, m_shownMonth, &nextYear, &nextMonth);
+    MarkToday();
+    m_leftPage.SetMonth(m_shownYear, m_shownMonth);
+    m_leftPage.Rebuild();
+    m_rightPage.SetMonth(nextYear, nextMonth);
+    m_rightPage.Rebuild();
+
+    m_leftTitle.SetWindowText(MonthTitle(m_shownYear, m_shownMonth));
+    m_rightTitle.SetWindowText(MonthTitle(nextYear, nextMonth));
+}
+
+void CDlgCalendar::MarkToday(int year, int month, int day)
+{
+    for (CMonthPage* page : {&m_leftPage, &m_rightPage})
+        page->SetToday(m_settings.m_todayMark, year, month, day);
+}
+
+void CDlgCalendar::MarkToday()
+{
+    int year = 0, month = 0, day = 0;
+    GetLocalNow(&year, &month, &day);
+    MarkToday(year, month, day);
+}

@@ -1,0 +1,47 @@
+// The today-information line: today's note icon and its text running from right to left.
+
+#include "calendar/dates.h"
+#include "gadget/marquee.h"
+#include "platform/draw_context.h"
+#include "windows/dlg_calendar.h"
+#include "windows/note_icon_bitmap.h"
+
+void CDlgCalendar::RefreshTodayInfo()
+{
+    const std::string dataDir = GetDataDir();
+    GetLocalNow(&m_todayYear, &m_todayMonth, &m_todayDay);
+    m_todayNote.SetDate(m_todayYear, m_todayMonth, m_todayDay);
+    m_hasTodayNote = m_todayNote.Exists(dataDir);
+
+    if (m_hasTodayNote) {
+        m_todayNote.Load(dataDir);
+        // The picture lets go of the bitmap before the holder replaces it.
+        m_noteIcon.SetBitmap(nullptr);
+        LoadNoteIconBitmap(m_todayNote, m_noteBitmap);
+        m_noteIcon.SetBitmap(m_noteBitmap.GetSafeHandle());
+
+        // About one label width of spaces pushes the text out past the left edge again.
+        CImageContext measure(1, 1);
+        FontHandle font = m_todayMarquee.LabelFont() ? m_todayMarquee.LabelFont() : m_todayMarquee.GetFont();
+        measure.SelectFont(font);
+        const int spaceWidth = measure.GetTextExtent(" ").cx;
+        Rect label;
+        m_todayMarquee.GetClientRect(label);
+        m_marqueeText = PrepareMarqueeText(m_todayNote.text, MarqueeSpaceCount(label.Width(), spaceWidth));
+        m_marqueeLength = static_cast<int>(m_marqueeText.size());
+        m_marqueePos = 0;
+    } else {
+        m_noteIcon.SetBitmap(nullptr);
+        m_noteBitmap.DeleteObject();
+        m_noteBitmap.LoadBitmap(kNoNoteBitmapId);
+        m_noteIcon.SetBitmap(m_noteBitmap.GetSafeHandle());
+        m_todayMarquee.SetWindowText("");
+    }
+}
+
+void CDlgCalendar::StepMarquee()
+{
+    if (!m_hasTodayNote)
+        return;
+    m_todayMarquee.SetWindowText(StepMarqueeText(m_marqueeText, m_marqueePos));
+}

@@ -1,0 +1,75 @@
+#pragma once
+// One month shown over an area of its owner window: a header row of weekday names and one day
+// cell per day, in seven columns from Sunday. The page draws nothing itself; it creates, places,
+// colours and owns the cells, and builds all of them anew on every Rebuild, reading the holiday
+// list and the day files again each time.
+
+#include <vector>
+
+#include "controls/record_font.h"
+#include "os/win_types.h"
+
+class CDayButton;
+class CToolTip;
+class CWindow;
+class FontSpec;
+
+class CMonthPage {
+public:
+    CMonthPage() = default;
+    ~CMonthPage();
+    CMonthPage(const CMonthPage&) = delete;
+    CMonthPage& operator=(const CMonthPage&) = delete;
+
+    void SetCellSize(int width, int height);  // unscaled
+    void Attach(CWindow* parent, CToolTip* toolTip, Point origin);
+    void SetMonth(int year, int month);
+    void SetFont(FontSpec* font);
+    void SetZoom(double zoom);
+    // Which day is today and whether its cell carries the today mark. Cells built from now on
+    // follow it; the cells shown now are marked or unmarked at once, without a rebuild.
+    void SetToday(bool markToday, int year, int month, int day);
+
+    // Destroys every cell, then builds the header and the day cells at the current zoom. False,
+    // with no cells, when there is no parent, a cell size below 1 or a year or month below 1.
+    bool Rebuild();
+    void DestroyCells();
+
+    // The cell of that day, or null when this page does not show it.
+    CDayButton* FindCell(int year, int month, int day) const;
+
+    int Year() const { return m_year; }
+    int Month() const { return m_month; }
+    double Zoom() const { return m_zoom; }
+    const std::vector<CDayButton*>& Cells() const { return m_cells; }
+
+    Color m_colorHoliday = 0;
+    Color m_colorSaturday = 0;
+    Color m_colorSunday = 0;
+    Color m_colorWeekday = 0;
+    Color m_colorBack = 0;
+
+    static constexpr int kHeaderCellId = 2;
+    static constexpr int kDayCellId = 1;
+
+private:
+    CDayButton* CreateCell(const char* caption, const Rect& rect, int id);
+    bool IsMarkedToday(int day) const;
+    Color ColumnColor(int column) const;
+
+    int m_cellWidth = 0;
+    int m_cellHeight = 0;
+    CWindow* m_parent = nullptr;
+    CToolTip* m_toolTip = nullptr;
+    Point m_origin{};
+    int m_year = 0;
+    int m_month = 0;
+    double m_zoom = 1.0;
+    FontSpec* m_font = nullptr;
+    CRecordFont m_cellFont;  // the cells' font, built from *m_font
+    bool m_markToday = false;
+    int m_todayYear = 0;
+    int m_todayMonth = 0;
+    int m_todayDay = 0;
+    std::vector<CDayButton*> m_cells;
+};
