@@ -12,7 +12,7 @@
 #include "platform/module_file.h"
 #include "platform/text_file.h"
 #include "schedule/day_schedule.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "calendar/program_paths.h"
 #include "platform/file_name_text.h"
 #include "platform/module_file.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 

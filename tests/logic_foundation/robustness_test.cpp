@@ -11,7 +11,7 @@
 #include "calendar/user_message.h"
 #include "platform/cp932.h"
 #include "schedule/day_schedule.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 

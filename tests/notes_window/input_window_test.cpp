@@ -123,7 +123,7 @@ TEST_F(InputWindowTest, OpeningADayShowsItsDateAndNoteOrTheDefaults)
 
 TEST_F(InputWindowTest, RegisteringAnEmptyNoteCreatesADayFileAndMarksTheCell)
 {
-    EXPECT_TRUE(FileExists(m_dir->Path() + "data/")) << "the data directory exists once the window is made";
+    EXPECT_TRUE(FileExists(m_dir->Dir() + "data/")) << "the data directory exists once the window is made";
     m_main->ShowMonths(2006, 2);
     OpenDay(2006, 2, 18);
     Register();
@@ -175,8 +175,8 @@ TEST_F(InputWindowTest, AnIconFileIsWrittenBackAsItWasStored)
 TEST_F(InputWindowTest, AFailedSaveIsReportedOnceAndChangesNothingOnScreen)
 {
     // A regular file where the data directory should be: no day file can be written.
-    ASSERT_TRUE(std::filesystem::remove(m_dir->Path() + "data"));
-    ASSERT_TRUE(WriteFileAtomic(m_dir->Path() + "data", "not a directory"));
+    ASSERT_TRUE(std::filesystem::remove(m_dir->Dir() + "data"));
+    ASSERT_TRUE(WriteFileAtomic(m_dir->Dir() + "data", "not a directory"));
     m_main->ShowMonths(2006, 2);
     OpenDay(2006, 2, 18);
     SetEditText("not saved");
@@ -200,7 +200,7 @@ TEST_F(InputWindowTest, AFailedSaveIsReportedOnceAndChangesNothingOnScreen)
         EXPECT_TRUE(m_input->IsWindowVisible());
     }
     // Once the way is free again, the text kept in the field is what the next try saves.
-    ASSERT_TRUE(std::filesystem::remove(m_dir->Path() + "data"));
+    ASSERT_TRUE(std::filesystem::remove(m_dir->Dir() + "data"));
     FailOnMessageBox();
     Register();
     modal_test::ClearAnswers();
@@ -212,7 +212,7 @@ TEST_F(InputWindowTest, ADataDirectoryRemovedWhileOpenIsMadeAgainAtTheNextSave)
 {
     m_main->ShowMonths(2006, 2);
     OpenDay(2006, 2, 18);
-    std::filesystem::remove_all(m_dir->Path() + "data");
+    std::filesystem::remove_all(m_dir->Dir() + "data");
     SetEditText("saved");
     FailOnMessageBox();
     Register();

@@ -16,48 +16,10 @@
 #include "platform/cpu_times.h"
 #include "platform/desktop.h"
 #include "platform/instance_lock.h"
+#include "support/child_process.h"
+#include "support/temp_dir.h"
 
 namespace {
-
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/tessaly-lock.XXXXXX";
-        m_path = mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~TempDir()
-    {
-        if (!m_path.empty())
-            std::system(("rm -rf '" + m_path + "'").c_str());
-    }
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
-// Runs fn in a child process and returns its exit status, as another copy of the program would.
-int InChild(const std::function<int()>& fn)
-{
-    const pid_t pid = fork();
-    if (pid == 0)
-        _exit(fn());
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-int EntriesIn(const std::string& path)
-{
-    int n = 0;
-    if (DIR* d = opendir(path.c_str())) {
-        while (const dirent* e = readdir(d))
-            n += std::string(e->d_name) != "." && std::string(e->d_name) != "..";
-        closedir(d);
-    }
-    return n;
-}
 
 std::string UniqueName(const char* what)
 {
@@ -127,8 +89,8 @@ TEST(InstanceLock, OneCopyPerUserWhateverTheEnvironmentSays)
     waitpid(first, nullptr, 0);
     for (int fd : {ready[0], ready[1], done[0], done[1]})
         close(fd);
-    EXPECT_EQ(EntriesIn(runtime.Path()), 0) << "XDG_RUNTIME_DIR is not where the lock goes";
-    EXPECT_EQ(EntriesIn(home.Path()), 0) << "nor HOME";
+    EXPECT_EQ(CountEntries(runtime.Path()), 0) << "XDG_RUNTIME_DIR is not where the lock goes";
+    EXPECT_EQ(CountEntries(home.Path()), 0) << "nor HOME";
 
     EXPECT_EQ(user.runtime, "/run/user/" + std::to_string(geteuid()));
     ASSERT_FALSE(user.home.empty());
@@ -193,7 +155,7 @@ TEST(InstanceLock, PlacesAnotherUserCouldPrepareAreRefusedAndSayWhy)
             std::string why;
             EXPECT_EQ(AcquireInstanceLockIn(places, name.c_str(), &why), InstanceLock::Failed) << c.name;
             EXPECT_NE(why.find(dir), std::string::npos) << c.name << ": " << why;
-            EXPECT_EQ(EntriesIn(elsewhere.Path()), 0) << c.name << ": nothing made through a link";
+            EXPECT_EQ(CountEntries(elsewhere.Path()), 0) << c.name << ": nothing made through a link";
         }
     }
 }
