@@ -65,11 +65,10 @@ screen_server_number() {  # FILE PID
 
 screen_setup_nested() {
   local host nested
-  BIN=$1
+  BIN=$1 E2E_BIN=$1
   ARTIFACTS=$2
   mkdir -p "$ARTIFACTS"
-  DESKTOP_PIDS=()
-  WORK=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-desktop-e2e.XXXXXX")
+  desktop_work
   Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$WORK/host" >"$WORK/host.log" 2>&1 &
   SCREEN_NESTED_PIDS+=($!)
   host=$(screen_server_number "$WORK/host" $!) || { echo "the host display did not start" >&2; return 1; }

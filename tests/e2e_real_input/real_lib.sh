@@ -2,7 +2,12 @@
 # TESSALY_WM names (openbox or xfwm4), its windows found by the X properties they carry, and real
 # pointer clicks at the rectangles the dialog templates give each control. Only what these
 # functions start is stopped again.
-#   real_start BINARY ARTIFACTS [INI]   display, program directory and program; sets MAIN_WID
+#   real_start BINARY ARTIFACTS [INI]   display, program directory and program; sets MAIN_WID;
+#                                       everything goes again at the script's exit
+#   real_start_at BINARY ARTIFACTS X Y  the same with the opaque main window at (X, Y), waited
+#                                       for there; sets WM (the window manager's name) too
+#   known_windows                       the visible windows of the program, on one line
+#   gone WID                            true once WID is no longer viewable
 #   real_rects [YEAR MONTH]             reads the templates' rectangles (and the day cells of the
 #                                       two month pages when the first shows YEAR/MONTH)
 #   real_point TPL TARGET WID [SCALE]   sets PX PY: the screen point at the centre of TARGET (a
@@ -34,6 +39,15 @@ real_start() {
   tray_launch
   real_rects
 }
+
+real_start_at() {
+  real_start "$1" "$2" "[DISP]"$'\n'"X=$3"$'\n'"Y=$4"$'\n'"ALPHA=255"$'\n' || return 1
+  xsession_wait 10 tray_window_at "$MAIN_WID" "$3" "$4" || { echo "the window did not open at ($3, $4)" >&2; return 1; }
+  WM=$REAL_WM
+}
+
+known_windows() { tray_windows "$PROG_PID" | tr '\n' ' '; }
+gone() { ! real_viewable "$1"; }
 
 real_rects() {
   if [ $# -eq 2 ]; then

@@ -7,7 +7,6 @@
 #include <functional>
 #include <string>
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -58,21 +57,11 @@ TEST(InstanceLock, OneCopyPerUserWhateverTheEnvironmentSays)
     const InstanceLockPlaces user = InstanceLockPlacesOfUser();
     struct stat before {};
     const bool homeDirWasThere = lstat(HomeLockDirectory(user.home).c_str(), &before) == 0;
-    int ready[2], done[2];
-    ASSERT_EQ(pipe(ready), 0);
-    ASSERT_EQ(pipe(done), 0);
-    const pid_t first = fork();
-    ASSERT_GE(first, 0);
-    if (first == 0) {
+    HoldingChild first([&] {
         setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
-        char c = AcquireInstanceLock(name.c_str()) == InstanceLock::Acquired ? 'y' : 'n';
-        if (write(ready[1], &c, 1) != 1 || read(done[0], &c, 1) != 1)
-            _exit(1);
-        _exit(0);
-    }
-    char held = 0;
-    ASSERT_EQ(read(ready[0], &held, 1), 1);
-    EXPECT_EQ(held, 'y');
+        return AcquireInstanceLock(name.c_str()) == InstanceLock::Acquired;
+    });
+    EXPECT_TRUE(first.Held());
     const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
     for (const bool withRuntime : {false, true}) {
         SCOPED_TRACE(withRuntime);
@@ -85,10 +74,7 @@ TEST(InstanceLock, OneCopyPerUserWhateverTheEnvironmentSays)
                   }),
                   static_cast<int>(InstanceLock::AlreadyRunning));
     }
-    EXPECT_EQ(write(done[1], "x", 1), 1);
-    waitpid(first, nullptr, 0);
-    for (int fd : {ready[0], ready[1], done[0], done[1]})
-        close(fd);
+    first.Release();
     EXPECT_EQ(CountEntries(runtime.Path()), 0) << "XDG_RUNTIME_DIR is not where the lock goes";
     EXPECT_EQ(CountEntries(home.Path()), 0) << "nor HOME";
 
