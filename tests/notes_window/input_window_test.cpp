@@ -33,8 +33,7 @@ protected:
     // The next colour chooser picks color (OK) or is cancelled; the picker flag is noted.
     void AnswerColor(Color color, bool ok = true)
     {
-        modal_test::AnswerNext([this, color, ok](modal_test::Request& r) {
-            EXPECT_EQ(r.kind, modal_test::Kind::ColorChooser);
+        modal_answers::AnswerKind(modal_answers::Kind::ColorChooser, [this, color, ok](modal_test::Request& r) {
             EXPECT_EQ(OpenModalRuns(), 1);
             if (r.color) {
                 m_preselected = *r.color;
@@ -47,8 +46,7 @@ protected:
     // The next icon picker gets a click on the icon at (column, row), or Esc when column < 0.
     void AnswerPicker(int column, int row)
     {
-        modal_test::AnswerNext([this, column, row](modal_test::Request& r) {
-            EXPECT_EQ(r.kind, modal_test::Kind::Dialog);
+        modal_answers::AnswerKind(modal_answers::Kind::Dialog, [this, column, row](modal_test::Request& r) {
             EXPECT_EQ(OpenModalRuns(), 1);
             if (column < 0)
                 PressKey(r.dialog, Key::Escape);
@@ -59,8 +57,7 @@ protected:
     }
     void AnswerDeleteQuestion(int answer)
     {
-        modal_test::AnswerNext([answer](modal_test::Request& r) {
-            EXPECT_EQ(r.kind, modal_test::Kind::MessageBox);
+        modal_answers::AnswerKind(modal_answers::Kind::MessageBox, [answer](modal_test::Request& r) {
             EXPECT_EQ(r.textCp932, "予定を削除します。よろしいですか？");
             EXPECT_EQ(r.type, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON1);
             return answer;

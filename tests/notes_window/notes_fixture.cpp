@@ -7,7 +7,6 @@
 #include "platform/gdi.h"
 #include "platform/std_dialogs.h"
 #include "platform/text_file.h"
-#include "support/modal_answers.h"
 
 // ---- FakeMainWindow -------------------------------------------------------------------------
 

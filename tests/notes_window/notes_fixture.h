@@ -16,6 +16,7 @@
 #include "schedule/day_schedule.h"
 #include "schedule/dlg_input.h"
 #include "settings/app_settings.h"
+#include "support/modal_answers.h"
 #include "support/native_input.h"
 #include "support/program_dir.h"
 
