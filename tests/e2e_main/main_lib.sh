@@ -38,10 +38,10 @@ main_teardown() { e2e_teardown; }
 # The display, a program directory with INI and the program launched; with VARIABLE, the program
 # gets a private runtime directory inside its directory under that variable's name.
 main_begin() {
-  main_setup "$1" "$2"
-  main_prog_dir "$3"
+  main_setup "$1" "$2" || return 1
+  main_prog_dir "$3" || return 1
   if [ -n "${4:-}" ]; then
-    mkdir -m 700 "$PROG_DIR/runtime"
+    mkdir -m 700 "$PROG_DIR/runtime" || return 1
     export "$4=$PROG_DIR/runtime"
   fi
   main_launch

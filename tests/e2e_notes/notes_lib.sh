@@ -29,10 +29,11 @@ notes_here=$E2E_ROOT
 notes_start() {
   local bin=$1 artifacts=$2 ini=${3:-} holidays=${4:-}
   # The session has a runtime directory of its own, and with it its own single-instance lock.
-  e2e_setup "$bin" "$artifacts"
+  # Each step's failure is passed on: a caller that tests the result turns off set -e here.
+  e2e_setup "$bin" "$artifacts" || return 1
   NOTES_ARTIFACTS=$ARTIFACTS
-  e2e_prog_dir "$ini" "$holidays"
-  e2e_launch
+  e2e_prog_dir "$ini" "$holidays" || return 1
+  e2e_launch || return 1
   notes_wait_big_window "" 15 || { echo "the main window did not appear" >&2; return 1; }
   MAIN_WID=$BIG_WID
 }

@@ -30,13 +30,14 @@ source "$real_here/tests/e2e_tray/tray_lib.sh"
 real_start() {
   local bin=$1 artifacts=$2 ini=${3:-}
   [ -x "${TESSALY_TEMPLATE_RECTS:-}" ] || { echo "TESSALY_TEMPLATE_RECTS names no program" >&2; return 1; }
-  tray_setup "$bin" "$artifacts"
+  # Each step's failure is passed on: a caller that tests the result turns off set -e here.
+  tray_setup "$bin" "$artifacts" || return 1
   REAL_WM=${TESSALY_WM:-openbox}
   if [ "$REAL_WM" = xfwm4 ]; then
     xsession_compositing || { echo "xfwm4 runs without its compositor" >&2; return 1; }
   fi
-  tray_prog_dir "$ini"
-  tray_launch
+  tray_prog_dir "$ini" || return 1
+  tray_launch || return 1
   real_rects
 }
 

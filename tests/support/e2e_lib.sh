@@ -31,7 +31,7 @@ E2E_DIRS=()
 e2e_setup() {
   E2E_BIN=$1
   ARTIFACTS=$2
-  mkdir -p "$ARTIFACTS"
+  mkdir -p "$ARTIFACTS" || return 1
   # A script that set its own exit trap (which ends in e2e_teardown) keeps it.
   [ -n "$(trap -p EXIT)" ] || trap e2e_teardown EXIT
   xsession_start "${3:-1280x800}"
@@ -39,20 +39,20 @@ e2e_setup() {
 
 e2e_fill_prog_dir() {
   local dir=$1 bin=$2 ini=${3:-} holidays=${4:-}
-  mkdir -p "$dir"
-  cp "$bin" "$dir/tessaly"
+  mkdir -p "$dir" && cp "$bin" "$dir/tessaly" || return 1
   # Without a holiday list beside it the program would ask about it first.
   if [ "$holidays" = no-holidays ]; then
     :
   elif [ -n "$holidays" ]; then
-    cp "$holidays" "$dir/holiday.csv"
+    cp "$holidays" "$dir/holiday.csv" || return 1
   elif [ -f "$(dirname "$bin")/holiday.csv" ]; then
-    cp "$(dirname "$bin")/holiday.csv" "$dir/holiday.csv"
+    cp "$(dirname "$bin")/holiday.csv" "$dir/holiday.csv" || return 1
   else
-    cp "$E2E_ROOT/res/holiday.csv" "$dir/holiday.csv"
+    cp "$E2E_ROOT/res/holiday.csv" "$dir/holiday.csv" || return 1
   fi
-  [ -n "$ini" ] && printf '%s' "$ini" > "$dir/tessaly.ini"
-  return 0
+  if [ -n "$ini" ]; then
+    printf '%s' "$ini" > "$dir/tessaly.ini" || return 1
+  fi
 }
 
 e2e_prog_dir() {
