@@ -24,8 +24,7 @@
 #   real_region_sum PNG L T R B         prints a checksum of the pixels of a screen rectangle
 # Requires TESSALY_TEMPLATE_RECTS (the rectangle tool) and, under xfwm4, TESSALY_XSELECTION.
 
-real_here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-source "$real_here/tests/e2e_tray/tray_lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e_tray/tray_lib.sh"
 
 real_start() {
   local bin=$1 artifacts=$2 ini=${3:-}

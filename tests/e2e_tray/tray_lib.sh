@@ -15,7 +15,6 @@
 #   tray_pixel PNG X Y                   prints "R G B"
 
 source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_lib.sh"
-tray_here=$E2E_ROOT
 
 tray_setup() { e2e_setup "$@"; }
 tray_prog_dir() { e2e_prog_dir "${1:-}"; }
