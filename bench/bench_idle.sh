@@ -7,41 +7,24 @@
 #   bash bench/bench_idle.sh [BUILD_DIR]      (default: build)
 # Environment: RUNS (default 3), IDLE_SECONDS (default 30), SETTLE_SECONDS (default 2).
 set -euo pipefail
-here=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-build}
-case "$build" in /*) ;; *) build="$here/$build" ;; esac
-runs=${RUNS:-3}
-idle_seconds=${IDLE_SECONDS:-30}
-settle_seconds=${SETTLE_SECONDS:-2}
-
-gadget="$build/bin/tessaly"
-baseline="$build/bench-bin/baseline_minimal"
-for exe in "$gadget" "$baseline"; do
-  [ -x "$exe" ] || { echo "missing $exe: build the targets tessaly and baseline_minimal first" >&2; exit 1; }
-done
-
-source "$here/scripts/xsession.sh"
-source "$here/bench/bench_lib.sh"
+source "$(dirname "$0")/bench_lib.sh"
+bench_setup 3 "${1:-}"
 work=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-bench-idle.XXXXXX")
+E2E_DIRS+=("$work")
 pid=
-cleanup() {
-  if [ -n "$pid" ]; then
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  fi
-  xsession_stop
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# Only the run in progress is ended here: the program of a run that ended is not waited for again.
+trap 'xsession_end_processes "$pid"; e2e_teardown' EXIT
 xsession_start 1280x800
 
 # measure NAME EXE [INI]: one run; appends "startup_ms idle_percent hwm_kb" to $work/NAME.
 measure() {
   local name=$1 exe=$2 ini=${3:-} dir start mapped t0 c0 t1 c1 hwm
   dir=$(mktemp -d "$work/run.XXXXXX")
-  cp "$exe" "$dir/"
-  [ -f "$build/bin/holiday.csv" ] && cp "$build/bin/holiday.csv" "$dir/"
-  [ -n "$ini" ] && printf '%s' "$ini" > "$dir/tessaly.ini"
+  if [ "$exe" = "$gadget" ]; then
+    e2e_fill_prog_dir "$dir" "$exe" "$ini"
+  else
+    cp "$exe" "$dir/"
+  fi
   start=$(bench_now_ns)
   (cd "$dir" && exec "./$(basename "$exe")") > "$dir/out.log" 2>&1 &
   pid=$!
@@ -53,8 +36,7 @@ measure() {
   sleep "$idle_seconds"
   c1=$(bench_cpu_ns "$pid"); t1=$(bench_now_ns)
   hwm=$(bench_status_kb "$pid" VmHWM)
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
+  xsession_end_processes "$pid"
   pid=
   awk -v s="$start" -v m="$mapped" -v c0="$c0" -v c1="$c1" -v t0="$t0" -v t1="$t1" -v hwm="$hwm" \
     'BEGIN { printf "%.1f %.3f %d\n", (m - s) / 1e6, (c1 - c0) / (t1 - t0) * 100, hwm }' >> "$work/$name"

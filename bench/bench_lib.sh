@@ -1,5 +1,28 @@
-# Sourced by bench/bench_idle.sh and scripts/bench.sh: a clock, a process's processor time and
-# memory, waiting for a program's window, and medians. Needs xdotool and a DISPLAY for the waits.
+# Sourced by the bench scripts (bench/bench_idle.sh, bench/desktop_cost.sh, scripts/bench.sh): the
+# end-to-end tests' library (tests/support/e2e_lib.sh: display, program directories, tear-down),
+# the scripts' common start, a clock, a process's processor time and memory, waiting for a
+# program's window, and medians. Needs xdotool and a DISPLAY for the waits.
+
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/support/e2e_lib.sh"
+
+# bench_setup DEFAULT_RUNS [BUILD_DIR]: sets here (the source tree), build (default: build, taken
+# from the source tree when relative), runs (RUNS or DEFAULT_RUNS), idle_seconds (IDLE_SECONDS,
+# default 30), settle_seconds (SETTLE_SECONDS, default 2), gadget and baseline (the programs
+# measured); stops the script when either is not built.
+bench_setup() {
+  here=$E2E_ROOT
+  build=${2:-build}
+  case "$build" in /*) ;; *) build="$here/$build" ;; esac
+  runs=${RUNS:-$1}
+  idle_seconds=${IDLE_SECONDS:-30}
+  settle_seconds=${SETTLE_SECONDS:-2}
+  gadget="$build/bin/tessaly"
+  baseline="$build/bench-bin/baseline_minimal"
+  local exe
+  for exe in "$gadget" "$baseline"; do
+    [ -x "$exe" ] || { echo "missing $exe: build the targets tessaly and baseline_minimal first" >&2; exit 1; }
+  done
+}
 
 # Wall clock in nanoseconds.
 bench_now_ns() { date +%s%N; }

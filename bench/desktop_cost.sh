@@ -18,19 +18,8 @@
 # CONFIGS (names to run, default all). Prints one table of medians and ratios against baselines
 # of the same run; it reports and never fails on a figure.
 set -euo pipefail
-here=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-build}
-case "$build" in /*) ;; *) build="$here/$build" ;; esac
-runs=${RUNS:-5}
-idle_seconds=${IDLE_SECONDS:-30}
-settle_seconds=${SETTLE_SECONDS:-2}
-
-gadget="$build/bin/tessaly"
-baseline="$build/bench-bin/baseline_minimal"
-for exe in "$gadget" "$baseline"; do
-  [ -x "$exe" ] || { echo "missing $exe: build the targets tessaly and baseline_minimal first" >&2; exit 1; }
-done
-source "$here/bench/bench_lib.sh"
+source "$(dirname "$0")/bench_lib.sh"
+bench_setup 5 "${1:-}"
 
 configs=(minimal-1 minimal-2 opaque-1 keyed-1 opaque-2 keyed-2)
 command -v conky > /dev/null 2>&1 && configs+=(conky)
@@ -119,12 +108,10 @@ launch() {
   mkdir -p "$dir/prog" "$dir/run" && chmod 700 "$dir/run"
   # The program directory is laid out before the clock starts.
   if [ "${c%%-*}" = opaque ] || [ "${c%%-*}" = keyed ]; then
-    cp "$gadget" "$dir/prog/"
-    [ -f "$build/bin/holiday.csv" ] && cp "$build/bin/holiday.csv" "$dir/prog/"
     if [ "${c%%-*}" = keyed ]; then
-      printf '[DISP]\r\nX=0\r\nY=0\r\nBACKTRPRCY=1\r\n' > "$dir/prog/tessaly.ini"
+      e2e_fill_prog_dir "$dir/prog" "$gadget" $'[DISP]\r\nX=0\r\nY=0\r\nBACKTRPRCY=1\r\n'
     else
-      printf '[DISP]\r\nX=0\r\nY=0\r\n' > "$dir/prog/tessaly.ini"
+      e2e_fill_prog_dir "$dir/prog" "$gadget" $'[DISP]\r\nX=0\r\nY=0\r\n'
     fi
   fi
   start=$(bench_now_ns)

@@ -52,7 +52,6 @@ cmake --build "$build" -j "$(nproc)" --target tessaly tessaly_holidays baseline_
   bench_navigation bench_settings bench_suite > "$build/bench-build.log" 2>&1 ||
   { tail -n 60 "$build/bench-build.log" >&2; exit 1; }
 
-source "$here/scripts/xsession.sh"
 source "$here/bench/bench_lib.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-bench.XXXXXX")

@@ -7,6 +7,8 @@
 #   XSESSION_COMPOSITOR=xfwm4|xcompmgr   a compositing desktop: xfwm4 with its compositor, or
 #                                   xcompmgr beside the window manager
 #   xsession_start [WIDTHxHEIGHT]   sets DISPLAY, XDG_RUNTIME_DIR, TESSALY_INSTANCE_DIR and XSESSION_DIR
+#   xsession_display_number FILE PID   waits for the display number an X server started with
+#                                   -displayfd 3 > FILE writes; prints it
 #   xsession_stop                   fails the test (exit 1) when a program left sanitizer reports
 #   xsession_wait_window PID SECONDS   waits until PID has mapped a window; prints its id
 #   xsession_screenshot FILE.png
@@ -18,20 +20,27 @@
 #   xsession_compositing               true while a compositing manager owns _NET_WM_CM_S0 (needs
 #                                      TESSALY_XSELECTION)
 
+# Waits until an X server started with -displayfd 3 > FILE (process PID) has written its display
+# number, and prints it; false when the server ended or never wrote one.
+xsession_display_number() {  # FILE PID
+  local i n=
+  for i in $(seq 1 200); do
+    n=$(head -n 1 "$1" 2>/dev/null || true)
+    [ -n "$n" ] && break
+    kill -0 "$2" 2>/dev/null || break
+    sleep 0.05
+  done
+  [ -n "$n" ] && echo "$n"
+}
+
 xsession_start() {
-  local geometry=${1:-1280x800} i n=
+  local geometry=${1:-1280x800} n=
   XSESSION_DIR=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-x.XXXXXX")
   # Xvfb picks a free display number itself and writes it once it accepts clients, so sessions
   # started at the same time never race for one number.
   Xvfb -displayfd 3 -screen 0 "${geometry}x24" -nolisten tcp 3>"$XSESSION_DIR/display" >"$XSESSION_DIR/xvfb.log" 2>&1 &
   XSESSION_XVFB=$!
-  for i in $(seq 1 200); do
-    n=$(head -n 1 "$XSESSION_DIR/display" 2>/dev/null || true)
-    [ -n "$n" ] && break
-    kill -0 "$XSESSION_XVFB" 2>/dev/null || break
-    sleep 0.05
-  done
-  [ -n "$n" ] || { echo "the virtual X display did not start" >&2; cat "$XSESSION_DIR/xvfb.log" >&2; return 1; }
+  n=$(xsession_display_number "$XSESSION_DIR/display" "$XSESSION_XVFB") || { echo "the virtual X display did not start" >&2; cat "$XSESSION_DIR/xvfb.log" >&2; return 1; }
   export DISPLAY=":$n"
   # Under a sanitizer build the reports of the programs on this display go to files of the
   # session, and xsession_stop fails the test that made any.

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "gadget/cpu_meter.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -14,18 +13,10 @@ class CpuFixture : public testing::Test {
 protected:
     void SetUp() override
     {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/tessaly-cpu-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        m_path = m_dir + "/stat";
+        ASSERT_FALSE(m_dir.Path().empty());
+        m_path = m_dir / "stat";
     }
-    void TearDown() override
-    {
-        SetCpuTimesSource("");
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
-    }
+    void TearDown() override { SetCpuTimesSource(""); }
     // user nice system idle iowait irq softirq steal
     void Write(const std::string& cpuLine)
     {
@@ -35,7 +26,7 @@ protected:
         SetCpuTimesSource(m_path);
     }
 
-    std::string m_dir;
+    TempDir m_dir;
     std::string m_path;
 };
 

@@ -4,29 +4,14 @@
 # below, while a drawn control stays the main window's. Arguments: the tessaly binary, the
 # artifacts directory.
 set -euo pipefail
-here=$(cd "$(dirname "$0")/../.." && pwd)
-source "$here/tests/e2e_main/main_lib.sh"
-
-main_setup "$1" "$2"
-trap main_teardown EXIT
-main_prog_dir $'[DISP]\nX=40\nY=40\nBACKTRPRCY=1\n'
-mkdir -m 700 "$PROG_DIR/runtime"
-export TESSALY_INSTANCE_DIR=$PROG_DIR/runtime
-main_launch
-
+source "$(dirname "$0")/../e2e_main/main_lib.sh"
+main_begin "$1" "$2" $'[DISP]\nX=40\nY=40\nBACKTRPRCY=1\n' TESSALY_INSTANCE_DIR
 root=$(xwininfo -root | awk '/Window id:/ {print $4}')
-# The top-level window under the pointer at (x, y), as the X server routes a click there.
-window_under() {
-  # One connection for both, so the query sees the pointer where the move put it.
-  eval "$(xdotool mousemove "$1" "$2" getmouselocation --shell)"
-  printf '%d\n' "$WINDOW"
-}
-is_root_under() { [ "$(window_under "$1" "$2")" -eq "$((root))" ]; }
 
 # The top-left corner of the client area is background (the clock line leaves it free).
 xsession_geometry "$MAIN_WID"
 cx=$((GX + 1)) cy=$((GY + 1))
-xsession_wait 10 is_root_under "$cx" "$cy" || {
+xsession_wait 10 main_is_root_under "$cx" "$cy" || {
   xsession_screenshot "$ARTIFACTS/controls-color-key.png"
   echo "a click on the transparent background does not reach the window below" >&2
   exit 1
@@ -49,6 +34,6 @@ fi
 
 # The stay-on-top indicator is drawn in colour: it keeps the click.
 main_du_point 15 192
-under=$(window_under "$PX" "$PY")
+under=$(main_window_under "$PX" "$PY")
 [ "$under" -ne "$((root))" ] || { echo "a click on a drawn control went through the window" >&2; exit 1; }
 echo "background see-through and click-through, controls keep their clicks"

@@ -3,19 +3,9 @@
 # background colour shows what lies below and lets clicks through; off, it is the window's again;
 # on again, see-through again. Arguments: the tessaly binary, the artifacts directory.
 set -euo pipefail
-here=$(cd "$(dirname "$0")/../.." && pwd)
-source "$here/tests/e2e_main/main_lib.sh"
-main_setup "$1" "$2"
-trap main_teardown EXIT
-main_prog_dir $'[DISP]\nX=40\nY=40\n'
-mkdir -m 700 "$PROG_DIR/runtime"
-export XDG_RUNTIME_DIR=$PROG_DIR/runtime
-main_launch
-root=$(xwininfo -root | awk '/Window id:/ {print $4}')
-# The top-level window under the pointer at (x, y), as the X server routes a click there.
-window_under() { eval "$(xdotool mousemove "$1" "$2" getmouselocation --shell)"; printf '%d\n' "$WINDOW"; }
-is_root_under() { [ "$(window_under "$1" "$2")" -eq "$((root))" ]; }
-not_root_under() { ! is_root_under "$1" "$2"; }
+source "$(dirname "$0")/../e2e_main/main_lib.sh"
+main_begin "$1" "$2" $'[DISP]\nX=40\nY=40\n' XDG_RUNTIME_DIR
+not_root_under() { ! main_is_root_under "$1" "$2"; }
 # The top-left corner of the client area is background (the clock line leaves it free).
 xsession_geometry "$MAIN_WID"
 cx=$((GX + 1)) cy=$((GY + 1))
@@ -24,7 +14,7 @@ main_du_point 35 192  # the transparent-background toggle
 for state in on off on; do
   xdotool mousemove "$PX" "$PY" click 1
   if [ "$state" = on ]; then
-    xsession_wait 10 is_root_under "$cx" "$cy" ||
+    xsession_wait 10 main_is_root_under "$cx" "$cy" ||
       { echo "switched on, the background does not let clicks through" >&2; exit 1; }
   else
     xsession_wait 10 not_root_under "$cx" "$cy" ||

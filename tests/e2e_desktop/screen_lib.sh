@@ -51,31 +51,18 @@ screen_wm() {
   esac
 }
 
-# Waits until an X server started with -displayfd 3 > FILE has written its number; prints it.
-screen_server_number() {  # FILE PID
-  local i n=
-  for i in $(seq 1 200); do
-    n=$(head -n 1 "$1" 2>/dev/null || true)
-    [ -n "$n" ] && break
-    kill -0 "$2" 2>/dev/null || break
-    sleep 0.05
-  done
-  [ -n "$n" ] && echo "$n"
-}
-
 screen_setup_nested() {
   local host nested
-  BIN=$1
+  BIN=$1 E2E_BIN=$1
   ARTIFACTS=$2
   mkdir -p "$ARTIFACTS"
-  DESKTOP_PIDS=()
-  WORK=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-desktop-e2e.XXXXXX")
+  desktop_work
   Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$WORK/host" >"$WORK/host.log" 2>&1 &
   SCREEN_NESTED_PIDS+=($!)
-  host=$(screen_server_number "$WORK/host" $!) || { echo "the host display did not start" >&2; return 1; }
+  host=$(xsession_display_number "$WORK/host" $!) || { echo "the host display did not start" >&2; return 1; }
   DISPLAY=":$host" Xephyr -displayfd 3 -screen "$3" -resizeable -nolisten tcp 3>"$WORK/nested" >"$WORK/nested.log" 2>&1 &
   SCREEN_NESTED_PIDS+=($!)
-  nested=$(screen_server_number "$WORK/nested" $!) || { echo "Xephyr did not start" >&2; cat "$WORK/nested.log" >&2; return 1; }
+  nested=$(xsession_display_number "$WORK/nested" $!) || { echo "Xephyr did not start" >&2; cat "$WORK/nested.log" >&2; return 1; }
   export DISPLAY=":$nested" QT_QPA_PLATFORM=xcb
   mkdir -m 700 "$WORK/runtime" "$WORK/instance"
   export XDG_RUNTIME_DIR="$WORK/runtime"

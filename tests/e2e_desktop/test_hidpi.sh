@@ -8,7 +8,6 @@
 set -euo pipefail
 source "$(dirname "$0")/desktop_lib.sh"
 desktop_setup "$1" "$2"
-trap desktop_teardown EXIT
 
 today=$(date +%Y%m%d)
 

@@ -10,7 +10,6 @@
 set -euo pipefail
 source "$(dirname "$0")/desktop_lib.sh"
 desktop_setup "$1" "$2"
-trap desktop_teardown EXIT
 
 build=$(cd "$(dirname "$BIN")/.." && pwd)
 [ -f "$build/cmake_install.cmake" ] || { echo "no install rules in $build" >&2; exit 1; }

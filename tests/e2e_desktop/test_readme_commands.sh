@@ -15,7 +15,6 @@
 set -euo pipefail
 source "$(dirname "$0")/desktop_lib.sh"
 desktop_setup "$1" "$2"
-trap desktop_teardown EXIT
 fail() { echo "$*" >&2; exit 1; }
 log="$ARTIFACTS/readme-commands.log"
 : > "$log"
@@ -114,7 +113,7 @@ run_script() {
 launch() {
   (cd "$WORK" && exec env $1) >> "$log" 2>&1 &
   PROG_PID=$!
-  DESKTOP_PIDS+=("$PROG_PID")
+  E2E_PIDS+=("$PROG_PID")
   MAIN_WID=$(xsession_wait_window "$PROG_PID" 30) || fail "'$1' mapped no window"
   [ "$(readlink "/proc/$PROG_PID/exe")" = "$program_dir/tessaly" ] || fail "'$1' ran $(readlink "/proc/$PROG_PID/exe")"
   xsession_geometry "$MAIN_WID"

@@ -9,7 +9,6 @@ here=$(cd "$(dirname "$0")/../.." && pwd)
 source "$here/tests/e2e_main/main_lib.sh"
 
 main_setup "$1" "$2"
-trap main_teardown EXIT
 main_prog_dir "" no-holidays
 cp "$here/res/holiday.csv" "$PROG_DIR/holiday.csv"
 main_launch

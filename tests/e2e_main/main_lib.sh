@@ -1,11 +1,15 @@
-# Sourced by the main-window tests: a private display, fresh program directories with a copy of
-# the program, and helpers that find the program's windows, its tray icon and pixels of
-# screenshots. Only what these functions start is stopped again.
+# Sourced by the main-window tests: the common end-to-end library (tests/support/e2e_lib.sh:
+# display, program directories, launch, tear-down) under this folder's names, and helpers that
+# find the program's windows, its tray icon and pixels of screenshots.
 #   main_setup BINARY ARTIFACTS           starts the display; sets MAIN_BIN, ARTIFACTS
 #   main_prog_dir [INI_TEXT] [no-holidays] a fresh program directory; sets PROG_DIR
 #   main_launch                           starts the program in PROG_DIR; sets PROG_PID, MAIN_WID
 #   main_stop_program                     ends the program started last, if it still runs
 #   main_teardown                         everything above, then the display
+#   main_begin BINARY ARTIFACTS INI [VAR] main_setup, main_prog_dir INI and main_launch in one;
+#                                         VAR names a private runtime directory for the program
+#   main_window_under X Y                 prints the top-level window under the pointer moved there
+#   main_is_root_under X Y                true when that is the root window
 #   xsession_wait SECONDS COMMAND...          waits until COMMAND succeeds
 #   main_search ARGS...                   xdotool search that repeats on X errors and tells them
 #   main_visible_windows PID              ids of the visible windows of PID, one a line
@@ -20,66 +24,39 @@
 #   main_du_point UX UY                   sets PX PY: a point of the main window in dialog units
 #   main_pixel PNG X Y                    prints "R G B"
 
-main_here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-source "$main_here/scripts/xsession.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_lib.sh"
+main_here=$E2E_ROOT
 
-main_setup() {
-  MAIN_BIN=$1
-  ARTIFACTS=$2
-  mkdir -p "$ARTIFACTS"
-  MAIN_DIRS=()
-  MAIN_PIDS=()
-  xsession_start 1280x800
-}
-
-main_prog_dir() {
-  local ini=${1:-} holidays=${2:-}
-  PROG_DIR=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-main-e2e.XXXXXX")
-  MAIN_DIRS+=("$PROG_DIR")
-  cp "$MAIN_BIN" "$PROG_DIR/tessaly"
-  if [ "$holidays" != no-holidays ]; then
-    if [ -f "$(dirname "$MAIN_BIN")/holiday.csv" ]; then
-      cp "$(dirname "$MAIN_BIN")/holiday.csv" "$PROG_DIR/holiday.csv"
-    else
-      cp "$main_here/res/holiday.csv" "$PROG_DIR/holiday.csv"
-    fi
-  fi
-  [ -n "$ini" ] && printf '%s' "$ini" > "$PROG_DIR/tessaly.ini"
-  return 0
-}
-
+main_setup() { e2e_setup "$@"; }
+main_prog_dir() { e2e_prog_dir "$@"; }
 # Starts the program without waiting for anything; sets PID.
-main_start_copy() {
-  (cd "$PROG_DIR" && exec ./tessaly) >> "$PROG_DIR/stdout.log" 2>&1 &
-  PID=$!
-  MAIN_PIDS+=("$PID")
-}
+main_start_copy() { e2e_start; }
+main_launch() { e2e_launch; }
+main_stop_program() { e2e_stop_program; }
+main_teardown() { e2e_teardown; }
 
-main_launch() {
-  main_start_copy
-  PROG_PID=$PID
-  MAIN_WID=$(xsession_wait_window "$PROG_PID" 30) || { echo "the program mapped no window" >&2; return 1; }
-}
-
-main_stop_program() {
-  if [ -n "${PROG_PID:-}" ] && kill -0 "$PROG_PID" 2>/dev/null; then
-    kill "$PROG_PID" 2>/dev/null || true
-    wait "$PROG_PID" 2>/dev/null || true
+# The display, a program directory with INI and the program launched; with VARIABLE, the program
+# gets a private runtime directory inside its directory under that variable's name.
+main_begin() {
+  main_setup "$1" "$2" || return 1
+  main_prog_dir "$3" || return 1
+  if [ -n "${4:-}" ]; then
+    mkdir -m 700 "$PROG_DIR/runtime" || return 1
+    export "$4=$PROG_DIR/runtime"
   fi
-  PROG_PID=
+  main_launch
 }
 
-main_teardown() {
-  local dir
-  xsession_end_processes "${MAIN_PIDS[@]:-}"
-  for dir in "${MAIN_DIRS[@]:-}"; do
-    [ -n "$dir" ] || continue
-    if [ -s "$dir/stdout.log" ] && [ -n "${ARTIFACTS:-}" ]; then
-      cat "$dir/stdout.log" >> "$ARTIFACTS/$(basename "$0" .sh).log" 2>/dev/null || true
-    fi
-    rm -rf "$dir"
-  done
-  xsession_stop
+# The top-level window under the pointer at (X, Y), as the X server routes a click there: one
+# connection for both, so the query sees the pointer where the move put it.
+main_window_under() {
+  eval "$(xdotool mousemove "$1" "$2" getmouselocation --shell)"
+  printf '%d\n' "$WINDOW"
+}
+
+# True when the pointer at (X, Y) is over the root window (a click there reaches no window).
+main_is_root_under() {
+  [ "$(main_window_under "$1" "$2")" -eq "$(($(xwininfo -root | awk '/Window id:/ {print $4}')))" ]
 }
 
 # xdotool search with its X errors told: a window that goes away while xdotool looks at it makes
@@ -167,10 +144,7 @@ main_wait_end() {
   wait "$pid" 2>/dev/null || MAIN_STATUS=$?
 }
 
-# True when window WID has its top-left corner at (X, Y) (for xsession_wait).
-main_window_at() {
-  xsession_geometry "$1" && [ "$GX" = "$2" ] && [ "$GY" = "$3" ]
-}
+main_window_at() { e2e_window_at "$@"; }
 
 # Presses Return in the first visible window of PID (a message box); false when it has none.
 main_answer_box() {
@@ -205,7 +179,4 @@ main_pixel() {
   convert "$1" -format '%[fx:int(255*p{'"$2"','"$3"'}.r)] %[fx:int(255*p{'"$2"','"$3"'}.g)] %[fx:int(255*p{'"$2"','"$3"'}.b)]' info:
 }
 
-# True once PID has ended (a child that ended but was not waited for yet counts as ended).
-main_process_gone() {
-  [ ! -e "/proc/$1" ] || awk '{ sub(/.*\) /, ""); exit !($1 == "Z") }' "/proc/$1/stat" 2>/dev/null
-}
+main_process_gone() { e2e_process_gone "$@"; }

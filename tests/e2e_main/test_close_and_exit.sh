@@ -6,7 +6,6 @@
 set -euo pipefail
 source "$(dirname "$0")/main_lib.sh"
 main_setup "$1" "$2"
-trap main_teardown EXIT
 
 start() {
   main_prog_dir

@@ -5,7 +5,6 @@
 set -euo pipefail
 source "$(dirname "$0")/main_lib.sh"
 main_setup "$1" "$2"
-trap main_teardown EXIT
 
 main_prog_dir $'[DISP]\nX=300\nY=200\n'
 main_launch

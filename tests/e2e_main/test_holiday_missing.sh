@@ -6,7 +6,6 @@
 set -euo pipefail
 source "$(dirname "$0")/main_lib.sh"
 main_setup "$1" "$2"
-trap main_teardown EXIT
 
 # Answers the program's messages until its main window is the only window shown; sets BOXES to
 # how many there were and MAIN_WINDOW to the main window.

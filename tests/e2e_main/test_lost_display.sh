@@ -6,7 +6,6 @@
 set -euo pipefail
 source "$(dirname "$0")/main_lib.sh"
 main_setup "$1" "$2"
-trap main_teardown EXIT
 
 for situation in idle tray-menu; do
   [ -n "${XSESSION_XVFB:-}" ] || xsession_start 1280x800

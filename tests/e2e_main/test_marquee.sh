@@ -6,7 +6,6 @@
 set -euo pipefail
 source "$(dirname "$0")/main_lib.sh"
 main_setup "$1" "$2"
-trap main_teardown EXIT
 
 main_prog_dir $'[DISP_TIME]\nYEAR=0\nMONTH=0\nDAY=0\nYOUBI=0\nHH=0\nMM=0\nSS=0\n'
 mkdir -p "$PROG_DIR/data"

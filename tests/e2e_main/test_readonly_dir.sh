@@ -7,13 +7,12 @@
 set -euo pipefail
 source "$(dirname "$0")/main_lib.sh"
 main_setup "$1" "$2"
-trap main_teardown EXIT
 fail() { echo "$*" >&2; exit 1; }
 
 as_user=()
 [ "$(id -u)" = 0 ] && as_user=(setpriv --bounding-set -dac_override)
 logs=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-readonly-logs.XXXXXX")
-MAIN_DIRS+=("$logs")
+E2E_DIRS+=("$logs")
 
 # check NAME DIR-TO-LOCK EXPECTED-STDERR: starts the program with DIR-TO-LOCK read-only and
 # expects one message box, then the main window and no second box.
@@ -22,7 +21,7 @@ check() {
   chmod 555 "$locked"
   (exec "${as_user[@]}" env -C "$PROG_DIR" ./tessaly) > "$logs/$name.log" 2>&1 &
   PROG_PID=$!
-  MAIN_PIDS+=("$PROG_PID")
+  E2E_PIDS+=("$PROG_PID")
   for i in 1 2; do
     xsession_wait 30 bash -c "source '$main_here/tests/e2e_main/main_lib.sh'; [ -n \"\$(main_visible_windows $PROG_PID)\" ]" ||
       fail "$name: nothing shown"

@@ -7,7 +7,6 @@
 set -euo pipefail
 source "$(dirname "$0")/main_lib.sh"
 main_setup "$1" "$2"
-trap main_teardown EXIT
 
 main_prog_dir
 main_launch
@@ -29,7 +28,7 @@ xsession_wait 10 main_tray_icons_are "$first" 1 || { echo "the first copy does n
 
 # Places where no lock can be had: each start ends at once, says why and shows nothing.
 places=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-lock-e2e.XXXXXX")
-MAIN_DIRS+=("$places")
+E2E_DIRS+=("$places")
 mkdir -m 700 "$places/lock-is-a-directory" "$places/lock-is-a-directory/MurvoTessaly_App_Mutex.lock"
 mkdir -m 755 "$places/open-to-others"
 for place in lock-is-a-directory open-to-others; do

@@ -8,9 +8,8 @@ set -euo pipefail
 source "$(dirname "$0")/main_lib.sh"
 source "$(dirname "$0")/screen_contrast.sh"
 main_setup "$1" "$2"
-trap main_teardown EXIT
 
-shipped="$(dirname "$MAIN_BIN")/tessaly.ini"
+shipped="$(dirname "$E2E_BIN")/tessaly.ini"
 cmp -s "$shipped" "$main_here/res/tessaly.ini" || { echo "the build put no default settings beside the program" >&2; exit 1; }
 main_prog_dir
 cp "$shipped" "$PROG_DIR/tessaly.ini"

@@ -6,7 +6,6 @@
 set -euo pipefail
 source "$(dirname "$0")/main_lib.sh"
 main_setup "$1" "$2"
-trap main_teardown EXIT
 
 # A point of the background that no control covers, right of the today-information line.
 background_point() { main_du_point 120 42; }

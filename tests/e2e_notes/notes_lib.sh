@@ -1,9 +1,11 @@
-# Sourced by the note tests: a private display, a fresh program directory with a copy of the
-# program, and the arithmetic that turns template positions (dialog units) into screen pixels.
-# Only what these functions start is stopped again.
+# Sourced by the note tests: the common end-to-end library (tests/support/e2e_lib.sh: display,
+# program directory, launch, tear-down) in one call, and the arithmetic that turns template
+# positions (dialog units) into screen pixels.
 #   notes_start BINARY ARTIFACTS [INI_TEXT] [HOLIDAY_FILE]
 #                                             sets PROG_DIR, PROG_PID, MAIN_WID; the holiday list
 #                                             is HOLIDAY_FILE, or the program's default one
+#   notes_start_at BINARY ARTIFACTS X Y       the same with the main window at (X, Y), waited for
+#                                             there; all of it goes again at the script's exit
 #   notes_stop
 #   notes_wait_geometry WID X Y SECONDS       waits until the window's top-left is (X, Y)
 #   xsession_geometry WID                        sets GX GY GW GH
@@ -11,6 +13,8 @@
 #   notes_white_pixels PNG X Y W H            prints how many pixels of the area are white
 #   notes_wait_input_window SECONDS           sets INPUT_WID: the program's second window
 #   notes_wait_file PATH EXPECTED SECONDS     waits until PATH holds exactly EXPECTED's bytes
+#   notes_wait_bytes PATH FORMAT SECONDS      the same for the bytes printf FORMAT prints
+#   notes_day_file YEAR MONTH DAY             prints the path of the day's file in PROG_DIR
 #   notes_tooltip                             prints the id of the program's visible tooltip;
 #                                             false when none is shown
 #   notes_other_window SECONDS                sets BOX_WID: a window of the program other than
@@ -19,31 +23,25 @@
 #   notes_copied_text WID                     presses Ctrl+C in the window and prints what it
 #                                             put on the clipboard
 
-notes_here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-source "$notes_here/scripts/xsession.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_lib.sh"
+notes_here=$E2E_ROOT
 
 notes_start() {
   local bin=$1 artifacts=$2 ini=${3:-} holidays=${4:-}
-  mkdir -p "$artifacts"
-  NOTES_ARTIFACTS=$artifacts
-  PROG_DIR=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-notes-e2e.XXXXXX")
-  cp "$bin" "$PROG_DIR/tessaly"
-  # The holiday list lies beside the program; without one the program would ask about it.
-  if [ -n "$holidays" ]; then
-    cp "$holidays" "$PROG_DIR/holiday.csv"
-  elif [ -f "$(dirname "$bin")/holiday.csv" ]; then
-    cp "$(dirname "$bin")/holiday.csv" "$PROG_DIR/holiday.csv"
-  else
-    cp "$notes_here/res/holiday.csv" "$PROG_DIR/holiday.csv"
-  fi
-  [ -n "$ini" ] && printf '%s' "$ini" > "$PROG_DIR/tessaly.ini"
   # The session has a runtime directory of its own, and with it its own single-instance lock.
-  xsession_start 1280x800
-  (cd "$PROG_DIR" && exec ./tessaly) > "$PROG_DIR/stdout.log" 2>&1 &
-  PROG_PID=$!
-  xsession_wait_window "$PROG_PID" 30 > /dev/null || { echo "the program mapped no window" >&2; return 1; }
+  # Each step's failure is passed on: a caller that tests the result turns off set -e here.
+  e2e_setup "$bin" "$artifacts" || return 1
+  NOTES_ARTIFACTS=$ARTIFACTS
+  e2e_prog_dir "$ini" "$holidays" || return 1
+  e2e_launch || return 1
   notes_wait_big_window "" 15 || { echo "the main window did not appear" >&2; return 1; }
   MAIN_WID=$BIG_WID
+}
+
+# notes_start with the main window at (X, Y), waited for there.
+notes_start_at() {
+  notes_start "$1" "$2" "[DISP]"$'\n'"X=$3"$'\n'"Y=$4"$'\n' || return 1
+  notes_wait_geometry "$MAIN_WID" "$3" "$4" 15
 }
 
 # The program's windows include its notification-area icon: the windows meant here are the ones
@@ -65,15 +63,7 @@ notes_wait_big_window() {
 }
 
 notes_stop() {
-  if [ -n "${PROG_PID:-}" ]; then
-    kill "$PROG_PID" 2>/dev/null || true
-    wait "$PROG_PID" 2>/dev/null || true
-  fi
-  if [ -n "${PROG_DIR:-}" ] && [ -n "${NOTES_ARTIFACTS:-}" ] && [ -s "$PROG_DIR/stdout.log" ]; then
-    cp "$PROG_DIR/stdout.log" "$NOTES_ARTIFACTS/$(basename "$0" .sh).log" 2>/dev/null || true
-  fi
-  xsession_stop || true  # a helper that is already gone is no failure of the test
-  [ -n "${PROG_DIR:-}" ] && rm -rf "$PROG_DIR"
+  e2e_teardown || true  # a helper that is already gone is no failure of the test
   PROG_PID= PROG_DIR=
 }
 
@@ -117,6 +107,17 @@ notes_wait_file() {
   echo "$path does not hold the expected bytes:" >&2
   [ -f "$path" ] && od -c "$path" >&2 || echo "(no file)" >&2
   return 1
+}
+
+notes_day_file() {
+  printf '%s/data/%04d%02d%02d.dat' "$PROG_DIR" "$1" "$2" "$3"
+}
+
+# The expected bytes are written with printf FORMAT (so \r\n stand for CR LF), outside the
+# program's directory.
+notes_wait_bytes() {
+  printf "$2" > "$XSESSION_DIR/expected.dat"
+  notes_wait_file "$1" "$XSESSION_DIR/expected.dat" "$3"
 }
 
 notes_white_pixels() {

@@ -6,10 +6,8 @@
 # Arguments: the tessaly binary, the artifacts directory.
 set -euo pipefail
 source "$(dirname "$0")/notes_lib.sh"
-trap notes_stop EXIT
 
-notes_start "$1" "$2" $'[DISP]\nX=400\nY=100\n'
-notes_wait_geometry "$MAIN_WID" 400 100 15
+notes_start_at "$1" "$2" 400 100
 read -r year month day < <(date '+%Y %-m %-d')
 [ -d "$PROG_DIR/data" ] || { echo "no data folder after the start" >&2; exit 1; }
 
@@ -29,8 +27,7 @@ notes_wait_input_window 15
 rm -rf "$PROG_DIR/data"
 type_note 'first'
 register
-printf 'first,16777215,1,129' > "$PROG_DIR/expected.dat"
-notes_wait_file "$(day_file "$day")" "$PROG_DIR/expected.dat" 15
+notes_wait_bytes "$(day_file "$day")" 'first,16777215,1,129' 15
 echo "the removed data folder was made again and the note written"
 
 # 2. A file where the folder should be: the save fails and says so.
@@ -69,6 +66,5 @@ white=$(notes_white_pixels "$shot" $area_x $area_y $area_w $area_h)
 # 3. The way free again, the next "登録" saves the text the window kept.
 rm -f "$PROG_DIR/data"
 register
-printf 'kept,16777215,1,129' > "$PROG_DIR/expected.dat"
-notes_wait_file "$(day_file "$other")" "$PROG_DIR/expected.dat" 15
+notes_wait_bytes "$(day_file "$other")" 'kept,16777215,1,129' 15
 echo "a failed save was reported once, kept the text and marked nothing; the next one saved it"

@@ -5,10 +5,8 @@
 # Arguments: the tessaly binary, the artifacts directory.
 set -euo pipefail
 source "$(dirname "$0")/notes_lib.sh"
-trap notes_stop EXIT
 
-notes_start "$1" "$2" $'[DISP]\nX=400\nY=100\n'
-notes_wait_geometry "$MAIN_WID" 400 100 15
+notes_start_at "$1" "$2" 400 100
 read -r year month day < <(date '+%Y %-m %-d')
 
 xdotool windowactivate --sync "$MAIN_WID" 2>/dev/null || true
@@ -23,8 +21,5 @@ xsession_screenshot "$NOTES_ARTIFACTS/enter-today.png"
 xsession_click_du "$INPUT_WID" 107 102 3 53 55
 xdotool type --delay 40 'enter'
 xsession_click_du "$INPUT_WID" 107 102 3 22 94
-file=$(printf '%s/data/%04d%02d%02d.dat' "$PROG_DIR" "$year" "$month" "$day")
-expected="$PROG_DIR/expected.dat"
-printf 'enter,16777215,1,129' > "$expected"
-notes_wait_file "$file" "$expected" 15
+notes_wait_bytes "$(notes_day_file "$year" "$month" "$day")" 'enter,16777215,1,129' 15
 echo "Enter before any day opened today's note"

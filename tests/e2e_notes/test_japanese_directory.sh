@@ -9,7 +9,6 @@ here=$(dirname "$0")
 source "$here/../e2e_main/main_lib.sh"
 source "$here/notes_lib.sh"
 main_setup "$1" "$2"
-trap main_teardown EXIT
 NOTES_ARTIFACTS=$ARTIFACTS
 
 main_prog_dir "" no-holidays
@@ -19,7 +18,7 @@ mkdir "$PROG_DIR"
 mv "$base/tessaly" "$PROG_DIR/予定表"
 (cd "$PROG_DIR" && exec ./予定表) >> "$base/stdout.log" 2>&1 &
 PROG_PID=$!
-MAIN_PIDS+=("$PROG_PID")
+E2E_PIDS+=("$PROG_PID")
 
 # The first window is the message about the missing holiday list.
 xsession_wait 30 bash -c "source '$main_here/tests/e2e_main/main_lib.sh'; [ -n \"\$(main_visible_windows $PROG_PID)\" ]" ||
@@ -56,7 +55,6 @@ notes_wait_input_window 15
 xsession_click_du "$INPUT_WID" 107 102 3 53 55
 xdotool type --delay 40 'memo'
 xsession_click_du "$INPUT_WID" 107 102 3 22 94
-printf 'memo,16777215,1,129' > "$base/expected.dat"
-notes_wait_file "$(printf '%s/data/%04d%02d%02d.dat' "$PROG_DIR" "$year" "$month" "$day")" "$base/expected.dat" 15
+notes_wait_bytes "$(notes_day_file "$year" "$month" "$day")" 'memo,16777215,1,129' 15
 xsession_screenshot "$ARTIFACTS/japanese-directory-note.png"
 echo "the path of a Japanese-named directory is shown as it is, and notes are saved there"

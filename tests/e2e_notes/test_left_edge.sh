@@ -4,10 +4,8 @@
 # Arguments: the tessaly binary, the artifacts directory.
 set -euo pipefail
 source "$(dirname "$0")/notes_lib.sh"
-trap notes_stop EXIT
 
-notes_start "$1" "$2" $'[DISP]\nX=0\nY=60\n'
-notes_wait_geometry "$MAIN_WID" 0 60 15
+notes_start_at "$1" "$2" 0 60
 
 read -r year month day < <(date '+%Y %-m %-d')
 notes_day_cell_centre "$year" "$month" "$day"

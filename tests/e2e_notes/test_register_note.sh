@@ -4,11 +4,9 @@
 # Arguments: the tessaly binary, the artifacts directory.
 set -euo pipefail
 source "$(dirname "$0")/notes_lib.sh"
-trap notes_stop EXIT
 
 # The main window away from the screen's edges, so the input window opens left of it.
-notes_start "$1" "$2" $'[DISP]\nX=400\nY=100\n'
-notes_wait_geometry "$MAIN_WID" 400 100 15
+notes_start_at "$1" "$2" 400 100
 
 read -r year month day < <(date '+%Y %-m %-d')
 notes_day_cell_centre "$year" "$month" "$day"
@@ -34,10 +32,7 @@ xdotool key Return
 xdotool type --delay 40 'c'
 xsession_click_du "$INPUT_WID" 107 102 3 22 94
 
-file=$(printf '%s/data/%04d%02d%02d.dat' "$PROG_DIR" "$year" "$month" "$day")
-expected="$PROG_DIR/expected.dat"
-printf 'a@@@<<[COMMA CHAR]>>@@@b\r\nc,16777215,1,129' > "$expected"
-notes_wait_file "$file" "$expected" 15
+notes_wait_bytes "$(notes_day_file "$year" "$month" "$day")" 'a@@@<<[COMMA CHAR]>>@@@b\r\nc,16777215,1,129' 15
 
 # The note mark (white by default) covers the upper half of the cell and a wedge below it.
 shot="$NOTES_ARTIFACTS/notes-registered.png"

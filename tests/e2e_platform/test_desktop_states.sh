@@ -4,34 +4,20 @@
 # shape when the background is transparent, and a second copy that leaves the first alone.
 # Arguments: the tessaly binary, the artifacts directory.
 set -euo pipefail
-here=$(cd "$(dirname "$0")/../.." && pwd)
-source "$here/scripts/xsession.sh"
+source "$(dirname "$0")/../support/e2e_lib.sh"
 
-bin=$1
-artifacts=$2
+E2E_BIN=$1 ARTIFACTS=$2
+artifacts=$ARTIFACTS
 mkdir -p "$artifacts"
-prog=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-platform-e2e.XXXXXX")
-first= second=
-cleanup() {
-  for pid in $second $first; do
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
-  xsession_stop
-  rm -rf "$prog"
-}
-trap cleanup EXIT
-
-cp "$bin" "$prog/tessaly"
-cp "$(dirname "$bin")/holiday.csv" "$prog/holiday.csv" 2>/dev/null || cp "$here/res/holiday.csv" "$prog/holiday.csv"
-printf '[DISP]\nX=40\nY=40\nFOREGROUND=1\nBACKTRPRCY=1\n' > "$prog/tessaly.ini"
-# The single-instance lock lives in a session directory of this test's own.
+trap e2e_teardown EXIT
+e2e_prog_dir $'[DISP]\nX=40\nY=40\nFOREGROUND=1\nBACKTRPRCY=1\n'
+prog=$PROG_DIR
 mkdir -m 700 "$prog/runtime"
 export TESSALY_INSTANCE_DIR=$prog/runtime
 
 XSESSION_NO_TRAY=1 xsession_start 1024x768
-(cd "$prog" && exec ./tessaly) > "$prog/first.log" 2>&1 &
-first=$!
+e2e_start
+first=$PID
 wid=$(xsession_wait_window "$first" 30) || { echo "the program mapped no window" >&2; exit 1; }
 
 has_state() { xprop -id "$wid" _NET_WM_STATE 2>/dev/null | grep -q "$1"; }
@@ -45,8 +31,8 @@ xsession_screenshot "$artifacts/platform-transparent.png"
 corner=$(import -display "$DISPLAY" -window root -crop 1x1+41+41 txt:- 2>/dev/null | tail -n 1 | awk '{print $3}')
 [[ "$corner" =~ ^#0+$ ]] || { echo "the background is not cut out (corner pixel $corner)" >&2; exit 1; }
 
-(cd "$prog" && exec ./tessaly) > "$prog/second.log" 2>&1 &
-second=$!
+e2e_start
+second=$PID
 # The second copy asks the user to acknowledge its message, then ends; the first stays. The
 # message window may be mapped again while it settles, so Enter is pressed on whatever window the
 # copy shows until it has gone.

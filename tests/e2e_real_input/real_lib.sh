@@ -2,7 +2,12 @@
 # TESSALY_WM names (openbox or xfwm4), its windows found by the X properties they carry, and real
 # pointer clicks at the rectangles the dialog templates give each control. Only what these
 # functions start is stopped again.
-#   real_start BINARY ARTIFACTS [INI]   display, program directory and program; sets MAIN_WID
+#   real_start BINARY ARTIFACTS [INI]   display, program directory and program; sets MAIN_WID;
+#                                       everything goes again at the script's exit
+#   real_start_at BINARY ARTIFACTS X Y  the same with the opaque main window at (X, Y), waited
+#                                       for there; sets WM (the window manager's name) too
+#   known_windows                       the visible windows of the program, on one line
+#   gone WID                            true once WID is no longer viewable
 #   real_rects [YEAR MONTH]             reads the templates' rectangles (and the day cells of the
 #                                       two month pages when the first shows YEAR/MONTH)
 #   real_point TPL TARGET WID [SCALE]   sets PX PY: the screen point at the centre of TARGET (a
@@ -19,21 +24,30 @@
 #   real_region_sum PNG L T R B         prints a checksum of the pixels of a screen rectangle
 # Requires TESSALY_TEMPLATE_RECTS (the rectangle tool) and, under xfwm4, TESSALY_XSELECTION.
 
-real_here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-source "$real_here/tests/e2e_tray/tray_lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e_tray/tray_lib.sh"
 
 real_start() {
   local bin=$1 artifacts=$2 ini=${3:-}
   [ -x "${TESSALY_TEMPLATE_RECTS:-}" ] || { echo "TESSALY_TEMPLATE_RECTS names no program" >&2; return 1; }
-  tray_setup "$bin" "$artifacts"
+  # Each step's failure is passed on: a caller that tests the result turns off set -e here.
+  tray_setup "$bin" "$artifacts" || return 1
   REAL_WM=${TESSALY_WM:-openbox}
   if [ "$REAL_WM" = xfwm4 ]; then
     xsession_compositing || { echo "xfwm4 runs without its compositor" >&2; return 1; }
   fi
-  tray_prog_dir "$ini"
-  tray_launch
+  tray_prog_dir "$ini" || return 1
+  tray_launch || return 1
   real_rects
 }
+
+real_start_at() {
+  real_start "$1" "$2" "[DISP]"$'\n'"X=$3"$'\n'"Y=$4"$'\n'"ALPHA=255"$'\n' || return 1
+  xsession_wait 10 tray_window_at "$MAIN_WID" "$3" "$4" || { echo "the window did not open at ($3, $4)" >&2; return 1; }
+  WM=$REAL_WM
+}
+
+known_windows() { tray_windows "$PROG_PID" | tr '\n' ' '; }
+gone() { ! real_viewable "$1"; }
 
 real_rects() {
   if [ $# -eq 2 ]; then

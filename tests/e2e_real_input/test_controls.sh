@@ -8,13 +8,10 @@
 # Arguments: the tessaly binary, the artifacts directory.
 set -euo pipefail
 source "$(dirname "$0")/real_lib.sh"
-trap tray_teardown EXIT
 
 # The main window away from the screen's edges, so that the input and settings windows open
 # left of it and inside the screen; opaque, so that a compositor shows its colours unblended.
-real_start "$1" "$2" $'[DISP]\nX=600\nY=200\nALPHA=255\n'
-xsession_wait 10 tray_window_at "$MAIN_WID" 600 200 || { echo "the window did not open at (600, 200)" >&2; exit 1; }
-WM=$REAL_WM
+real_start_at "$1" "$2" 600 200
 
 # template  target  effect         what the click does (targets: control numbers; dayP.D is day D
 #                                  of month page P; iconI the picker's I-th icon; nN the N-th
@@ -133,9 +130,6 @@ click() {  # click TEMPLATE TARGET
 
 shot() { echo "$ARTIFACTS/controls-$WM-$1.png"; }
 
-# Windows of the program outside the notification area, one a line.
-known_windows() { tray_windows "$PROG_PID" | tr '\n' ' '; }
-
 # A new window of the program (a chooser, the picker, a message box); sets NEW_WID.
 wait_new_window() {
   # shellcheck disable=SC2086
@@ -146,7 +140,6 @@ day_file() { echo "$PROG_DIR/data/$1.dat"; }
 ymd() { printf '%04d%02d%02d' "$1" "$2" "$3"; }
 file_is() { [ -f "$1" ] && [ "$(cat "$1")" = "$2" ]; }
 file_icon_is() { [ -f "$1" ] && [ "$(sed 's/.*,//' "$1")" = "$2" ]; }
-gone() { ! real_viewable "$1"; }
 size_is() { xsession_geometry "$MAIN_WID" && [ "$GW" = "$1" ] && [ "$GH" = "$2" ]; }
 moved_to() { xsession_geometry "$1" && [ "$GX" = "$2" ] && [ "$GY" = "$3" ]; }
 # The window's opacity, 4294967295 when opaque (a window without the property is opaque too).

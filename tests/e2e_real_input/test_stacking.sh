@@ -7,15 +7,10 @@
 # Arguments: the tessaly binary, the artifacts directory.
 set -euo pipefail
 source "$(dirname "$0")/real_lib.sh"
-trap tray_teardown EXIT
 
 # At the screen's left edge the input window opens at x = 0, over the main window's left part.
-real_start "$1" "$2" $'[DISP]\nX=0\nY=100\nALPHA=255\n'
-xsession_wait 10 tray_window_at "$MAIN_WID" 0 100 || { echo "the window did not open at (0, 100)" >&2; exit 1; }
-WM=$REAL_WM
+real_start_at "$1" "$2" 0 100
 shot() { echo "$ARTIFACTS/stacking-$WM-$1.png"; }
-known_windows() { tray_windows "$PROG_PID" | tr '\n' ' '; }
-gone() { ! real_viewable "$1"; }
 fail() { xsession_screenshot "$(shot failed)"; echo "$*" >&2; exit 1; }
 
 # The topmost window at a screen point, as the X server stacks them.

@@ -7,14 +7,9 @@
 # Arguments: the tessaly binary, the artifacts directory.
 set -euo pipefail
 source "$(dirname "$0")/real_lib.sh"
-trap tray_teardown EXIT
 
-real_start "$1" "$2" $'[DISP]\nX=600\nY=200\nALPHA=255\n'
-xsession_wait 10 tray_window_at "$MAIN_WID" 600 200 || { echo "the window did not open at (600, 200)" >&2; exit 1; }
-WM=$REAL_WM
+real_start_at "$1" "$2" 600 200
 shot() { echo "$ARTIFACTS/tray-choosers-$WM-$1.png"; }
-known_windows() { tray_windows "$PROG_PID" | tr '\n' ' '; }
-gone() { ! real_viewable "$1"; }
 
 # "today" is drawn over the background while the window is not fixed.
 real_point 102 1007 "$MAIN_WID"

@@ -9,24 +9,14 @@ source "$(dirname "$0")/../e2e_notes/notes_lib.sh"  # the display and the templa
 bin=$1 artifacts=$2
 mkdir -p "$artifacts"
 
-PROG_DIR=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-bare.XXXXXX")
+E2E_BIN=$bin
+e2e_prog_dir "" "$E2E_ROOT/res/holiday.csv"
 HOME_DIR=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-bare-home.XXXXXX")
+E2E_DIRS+=("$HOME_DIR")
 PROG_PID=
-cleanup() {
-  if [ -n "$PROG_PID" ]; then
-    kill "$PROG_PID" 2>/dev/null || true
-    wait "$PROG_PID" 2>/dev/null || true
-  fi
-  xsession_stop || true
-  rm -rf "$PROG_DIR" "$HOME_DIR"
-}
-trap cleanup EXIT
-
-cp "$bin" "$PROG_DIR/tessaly"
-cp "$notes_here/res/holiday.csv" "$PROG_DIR/holiday.csv"
 head -c 4096 /dev/urandom > "$PROG_DIR/tessaly.ini"
 cp "$PROG_DIR/tessaly.ini" "$HOME_DIR.ini-before"
-trap 'rm -f "$HOME_DIR.ini-before"; cleanup' EXIT
+trap 'rm -f "$HOME_DIR.ini-before"; e2e_teardown' EXIT
 
 XSESSION_NO_TRAY=1 xsession_start 1280x800
 (
@@ -39,6 +29,7 @@ XSESSION_NO_TRAY=1 xsession_start 1280x800
   exec ./tessaly
 ) > "$artifacts/bare-desktop.log" 2>&1 &
 PROG_PID=$!
+E2E_PIDS+=("$PROG_PID")
 xsession_wait_window "$PROG_PID" 30 > /dev/null || { echo "the program mapped no window" >&2; exit 1; }
 notes_wait_big_window "" 15 || { echo "the main window did not appear" >&2; exit 1; }
 MAIN_WID=$BIG_WID
@@ -61,9 +52,7 @@ xsession_click_du "$INPUT_WID" 107 102 3 53 55
 xdotool type --delay 40 'bare'
 xsession_click_du "$INPUT_WID" 107 102 3 22 94
 note=$(printf '%s/data/%04d%02d%02d.dat' "$PROG_DIR" "$year" "$month" "$day")
-printf 'bare,16777215,1,129' > "$PROG_DIR/expected.dat"
-notes_wait_file "$note" "$PROG_DIR/expected.dat" 15
-rm "$PROG_DIR/expected.dat"
+notes_wait_bytes "$note" 'bare,16777215,1,129' 15
 xsession_screenshot "$artifacts/bare-desktop.png"
 
 # The close message ends the program, and with success.

@@ -6,7 +6,6 @@
 set -euo pipefail
 source "$(dirname "$0")/tray_lib.sh"
 tray_setup "$1" "$2"
-trap tray_teardown EXIT
 
 # The work area's right and bottom edges: "RIGHT BOTTOM".
 work_edges() {

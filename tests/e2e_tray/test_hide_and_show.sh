@@ -5,7 +5,6 @@
 set -euo pipefail
 source "$(dirname "$0")/tray_lib.sh"
 tray_setup "$1" "$2"
-trap tray_teardown EXIT
 
 tray_prog_dir $'[DISP]\nX=300\nY=200\n'
 tray_launch

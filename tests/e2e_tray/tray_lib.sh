@@ -1,6 +1,7 @@
-# Sourced by the tray and settings tests: a private display with a tray host, fresh program
-# directories with a copy of the program, and helpers that find the program's windows, its icon
-# in the notification area and pixels of screenshots. Only what these functions start is stopped.
+# Sourced by the tray and settings tests: the common end-to-end library (tests/support/e2e_lib.sh:
+# display with a tray host, program directories, tear-down) under this folder's names, a launch
+# that waits for the tray icon, and helpers that find the program's windows, its icon in the
+# notification area and pixels of screenshots.
 #   tray_setup BINARY ARTIFACTS          starts the display; sets ARTIFACTS
 #   tray_prog_dir [INI_TEXT]             a fresh program directory; sets PROG_DIR
 #   tray_launch                          starts the program in PROG_DIR; sets PROG_PID, MAIN_WID
@@ -13,37 +14,14 @@
 #   tray_open_menu                       right click on the icon; sets MENU_WID
 #   tray_pixel PNG X Y                   prints "R G B"
 
-tray_here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-source "$tray_here/scripts/xsession.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_lib.sh"
 
-tray_setup() {
-  TRAY_BIN=$1
-  ARTIFACTS=$2
-  mkdir -p "$ARTIFACTS"
-  TRAY_DIRS=()
-  TRAY_PIDS=()
-  xsession_start 1280x800
-}
-
-tray_prog_dir() {
-  local ini=${1:-}
-  PROG_DIR=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-tray-e2e.XXXXXX")
-  TRAY_DIRS+=("$PROG_DIR")
-  cp "$TRAY_BIN" "$PROG_DIR/tessaly"
-  # Without a holiday list beside it the program would ask about it first.
-  if [ -f "$(dirname "$TRAY_BIN")/holiday.csv" ]; then
-    cp "$(dirname "$TRAY_BIN")/holiday.csv" "$PROG_DIR/holiday.csv"
-  else
-    cp "$tray_here/res/holiday.csv" "$PROG_DIR/holiday.csv"
-  fi
-  [ -n "$ini" ] && printf '%s' "$ini" > "$PROG_DIR/tessaly.ini"
-  return 0
-}
+tray_setup() { e2e_setup "$@"; }
+tray_prog_dir() { e2e_prog_dir "${1:-}"; }
 
 tray_launch() {
-  (cd "$PROG_DIR" && exec ./tessaly) >> "$PROG_DIR/stdout.log" 2>&1 &
-  PROG_PID=$!
-  TRAY_PIDS+=("$PROG_PID")
+  e2e_start
+  PROG_PID=$PID
   # The icon is a window of the program too: once it is docked, the other visible window is the
   # main window.
   xsession_wait 30 tray_icon_centre "$PROG_PID" || { echo "the program shows no tray icon" >&2; return 1; }
@@ -51,18 +29,7 @@ tray_launch() {
   MAIN_WID=$NEW_WID
 }
 
-tray_teardown() {
-  local dir
-  xsession_end_processes "${TRAY_PIDS[@]:-}"
-  for dir in "${TRAY_DIRS[@]:-}"; do
-    [ -n "$dir" ] || continue
-    if [ -s "$dir/stdout.log" ] && [ -n "${ARTIFACTS:-}" ]; then
-      cat "$dir/stdout.log" >> "$ARTIFACTS/$(basename "$0" .sh).log" 2>/dev/null || true
-    fi
-    rm -rf "$dir"
-  done
-  xsession_stop
-}
+tray_teardown() { e2e_teardown; }
 
 # The icon windows docked in the tray host, one a line.
 tray_docked() {
@@ -130,14 +97,8 @@ tray_open_menu() {
   MENU_WID=$NEW_WID
 }
 
-# True when window WID has its top-left corner at (X, Y) (for xsession_wait).
-tray_window_at() {
-  xsession_geometry "$1" && [ "$GX" = "$2" ] && [ "$GY" = "$3" ]
-}
-
-tray_pixel() {
-  convert "$1" -format '%[fx:int(255*p{'"$2"','"$3"'}.r+0.5)] %[fx:int(255*p{'"$2"','"$3"'}.g+0.5)] %[fx:int(255*p{'"$2"','"$3"'}.b+0.5)]' info:
-}
+tray_window_at() { e2e_window_at "$@"; }
+tray_pixel() { e2e_pixel "$@"; }
 
 # True when the screen shows colour "R G B" at (X, Y); the screenshot is kept as PNG.
 tray_screen_pixel_is() {
@@ -145,18 +106,6 @@ tray_screen_pixel_is() {
   xsession_screenshot "$png" && [ "$(tray_pixel "$png" "$x" "$y")" = "$rgb" ]
 }
 
-# True once PID has ended (a child that ended but was not waited for yet counts as ended).
-tray_process_gone() {
-  [ ! -e "/proc/$1" ] || awk '{ sub(/.*\) /, ""); exit !($1 == "Z") }' "/proc/$1/stat" 2>/dev/null
-}
-
+tray_process_gone() { e2e_process_gone "$@"; }
 # A press on the window's background at (X, Y), moved by (DX, DY) in small steps, released.
-tray_drag() {
-  local x=$1 y=$2 dx=$3 dy=$4 i
-  xdotool mousemove "$x" "$y" mousedown 1
-  for i in 1 2 3 4 5 6 7 8; do
-    xdotool mousemove $((x + dx * i / 8)) $((y + dy * i / 8))
-    sleep 0.03
-  done
-  xdotool mouseup 1
-}
+tray_drag() { e2e_drag "$@" 8; }

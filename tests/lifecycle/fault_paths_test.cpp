@@ -26,21 +26,10 @@ class FaultPaths : public ProgramDirTest {
 protected:
     void TearDown() override
     {
-        if (m_window) {
-            m_window->SendMessage(WM_CLOSE);
-            m_window->DestroyWindow();
-            m_window.reset();
-        }
+        CloseWindow();
         SetClockSource(nullptr);
         SetCpuTimesSource("");
-        CDlgCalendar::SetNotificationAreaProbe(nullptr);
         ProgramDirTest::TearDown();
-    }
-    CDlgCalendar& Open()
-    {
-        m_window = std::make_unique<CDlgCalendar>();
-        EXPECT_TRUE(m_window->Create(nullptr));
-        return *m_window;
     }
     void Note(long long when, const std::string& text)
     {
@@ -53,8 +42,6 @@ protected:
         ASSERT_TRUE(note.Save(EnsureDataDir()));
     }
     std::string ControlText(int id) { return m_window->GetDlgItem(id)->GetWindowText(); }
-
-    std::unique_ptr<CDlgCalendar> m_window;
 };
 
 long long g_now = 0;

@@ -1,23 +1,14 @@
 #pragma once
-// Shared pieces of the whole-program tests: a program directory of its own for the real main
-// window, the toolkit-side helpers (events, top-level windows, clicks), and counts of the objects
-// the program creates, which must all be gone once the main window is.
+// Shared pieces of the whole-program tests: the main-window fixture with the names of day files,
+// and counts of the objects the program creates, which must all be gone once the main window is.
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
-#include <vector>
 
-#include "os/win_types.h"
-
-class CWindow;
-
-// Runs the toolkit's queue until it is empty.
-void ProcessEvents();
-// Top-level windows of the toolkit that exist now (hidden ones included).
-int TopLevelWindowCount();
-// A left click at a point of the window's client area, delivered to the widget under it.
-bool ClickAt(const CWindow* window, Point client);
+#include "support/main_window_fixture.h"
+#include "support/native_input.h"
 
 // What the program has alive at a moment: fonts, brushes, top-level windows.
 struct LiveObjects {
@@ -29,18 +20,10 @@ struct LiveObjects {
 };
 std::ostream& operator<<(std::ostream& out, const LiveObjects& live);
 
-// A fresh program directory (the program file seems to lie in it) with a holiday list, removed
-// with everything in it at the end; messages the program would show are collected instead.
-class ProgramDirTest : public testing::Test {
+// A fresh program directory with a holiday list (see support/main_window_fixture.h); the tests
+// create their windows themselves.
+class ProgramDirTest : public MainWindowFixture {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
-    std::string Path(const std::string& name) const { return m_dir + "/" + name; }
-    void WriteFile(const std::string& name, const std::string& bytes) const;
-    std::string ReadFile(const std::string& name) const;
+    // The day file's name relative to the program directory.
     std::string DayFile(int year, int month, int day) const;
-
-    std::string m_dir;
-    std::vector<std::string> m_messages;
 };

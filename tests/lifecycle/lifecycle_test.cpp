@@ -24,16 +24,6 @@ void Command(CWindow& window, int id)
     window.SendMessage(WM_COMMAND, static_cast<WParam>(id & 0xFFFF), 0);
 }
 
-// Answers the next modal run of a kind with what answer does.
-template <typename Fn>
-void Expect(Kind kind, Fn answer)
-{
-    modal_test::AnswerNext([kind, answer](Request& r) {
-        EXPECT_EQ(r.kind, kind);
-        return r.kind == kind ? answer(r) : 0;
-    });
-}
-
 class Lifecycle : public ProgramDirTest {
 protected:
     void SetUp() override
@@ -72,13 +62,13 @@ void Lifecycle::NoteSession(CDlgCalendar& window)
     ASSERT_NE(edit, nullptr);
     edit->SetWindowText("会議,午後\r\n資料を持参");
     // The picker: the third icon of the second row.
-    Expect(Kind::Dialog, [](Request& r) {
+    modal_answers::AnswerKind(Kind::Dialog, [](Request& r) {
         EXPECT_TRUE(ClickAt(r.dialog, {5 + 2 * 32 + 16, 5 + 1 * 32 + 16}));
         return 99;  // ends the run only if the click did not
     });
     Command(*input, CDlgInput::kIdIcon);
     EXPECT_EQ(input->CurrentIcon().bitmapId, 141);
-    Expect(Kind::ColorChooser, [](Request& r) {
+    modal_answers::AnswerKind(Kind::ColorChooser, [](Request& r) {
         *r.color = 0x0000FF;
         return 1;
     });
@@ -91,7 +81,7 @@ void Lifecycle::NoteSession(CDlgCalendar& window)
 
 void Lifecycle::SettingsSession(CDlgCalendar& window)
 {
-    Expect(Kind::Menu, [](Request& r) {
+    modal_answers::AnswerKind(Kind::Menu, [](Request& r) {
         r.menuCommand = CDlgCalendar::kCmdSettings;
         return 0;
     });
@@ -99,12 +89,12 @@ void Lifecycle::SettingsSession(CDlgCalendar& window)
     CDlgStatus* status = window.StatusDialog();
     ASSERT_NE(status, nullptr);
     EXPECT_TRUE(status->IsWindowVisible());
-    Expect(Kind::ColorChooser, [](Request& r) {
+    modal_answers::AnswerKind(Kind::ColorChooser, [](Request& r) {
         *r.color = 0x00112233;
         return 1;
     });
     Command(*status, CDlgStatus::kIdBackSwatch);
-    Expect(Kind::FontChooser, [](Request& r) {
+    modal_answers::AnswerKind(Kind::FontChooser, [](Request& r) {
         r.logFont->lfWeight = 700;
         return 1;
     });
@@ -142,7 +132,7 @@ void Lifecycle::Session(CDlgCalendar& window)
         window.SendMessage(WM_KICKIDLE);
     }
     for (int round = 0; round < 2; ++round) {
-        Expect(Kind::Menu, [](Request& r) {
+        modal_answers::AnswerKind(Kind::Menu, [](Request& r) {
             r.menuCommand = CDlgCalendar::kCmdFix;
             return 0;
         });
@@ -154,7 +144,7 @@ void Lifecycle::Session(CDlgCalendar& window)
     // The note goes again, after the confirmation.
     CDlgInput* input = window.InputDialog();
     ASSERT_NE(input, nullptr);
-    Expect(Kind::MessageBox, [](Request& r) {
+    modal_answers::AnswerKind(Kind::MessageBox, [](Request& r) {
         EXPECT_EQ(r.textCp932, "予定を削除します。よろしいですか？");
         return IDYES;
     });
@@ -173,7 +163,7 @@ TEST_F(Lifecycle, ARunThroughEveryWindowEndsTheLoopAndLeavesNothingBehind)
         int result = -2;
         {
             CDlgCalendar window;
-            Expect(Kind::Dialog, [&](Request& r) {
+            modal_answers::AnswerKind(Kind::Dialog, [&](Request& r) {
                 EXPECT_EQ(r.dialog, &window);
                 Session(window);
                 window.PostMessage(WM_CLOSE);

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "os/cp932.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <csignal>
 #include <filesystem>
 
-#include "platform/gdi.h"
 #include "os/module_file.h"
 #include "os/text_file.h"
+#include "platform/gdi.h"
 #include "schedule/day_schedule.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 #include "windows/note_icon_bitmap.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "calendar/user_message.h"
 #include "os/cp932.h"
 #include "os/text_file.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 #ifndef TESSALY_SOURCE_DIR
 #error "the tests need the source directory for the default holiday list"

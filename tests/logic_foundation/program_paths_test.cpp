@@ -5,10 +5,10 @@
 #include <iconv.h>
 
 #include "calendar/program_paths.h"
+#include "calendar/split_fields.h"
 #include "os/file_name_text.h"
 #include "os/module_file.h"
-#include "temp_dir.h"
-#include "calendar/split_fields.h"
+#include "support/temp_dir.h"
 
 namespace {
 

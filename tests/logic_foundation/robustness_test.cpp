@@ -8,11 +8,11 @@
 
 #include "calendar/holiday_table.h"
 #include "calendar/program_paths.h"
+#include "calendar/split_fields.h"
 #include "calendar/user_message.h"
 #include "os/cp932.h"
 #include "schedule/day_schedule.h"
-#include "temp_dir.h"
-#include "calendar/split_fields.h"
+#include "support/temp_dir.h"
 
 namespace {
 

@@ -8,7 +8,8 @@
 #include <unistd.h>
 
 #include "platform/gdi.h"
-#include "program_dir.h"
+#include "support/program_dir.h"
+#include "test_data.h"
 #include "settings/app_settings.h"
 #include "settings/profile.h"
 

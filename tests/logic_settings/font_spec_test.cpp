@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/gdi.h"
-#include "program_dir.h"
+#include "support/program_dir.h"
 #include "settings/font_spec.h"
 #include "settings/profile.h"
 

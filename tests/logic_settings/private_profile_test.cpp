@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "os/private_profile.h"
-#include "program_dir.h"
+#include "support/program_dir.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "program_dir.h"
+#include "support/program_dir.h"
 #include "settings/profile.h"
 
 namespace {

@@ -7,7 +7,8 @@
 #include <string>
 
 #include "platform/gdi.h"
-#include "program_dir.h"
+#include "support/program_dir.h"
+#include "test_data.h"
 #include "settings/app_settings.h"
 
 namespace {

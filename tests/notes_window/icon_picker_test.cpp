@@ -3,6 +3,7 @@
 
 #include "notes_fixture.h"
 #include "platform/std_dialogs.h"
+#include "support/modal_answers.h"
 #include "windows/dlg_icon_view.h"
 
 namespace {
@@ -15,8 +16,7 @@ constexpr int kNotEnded = 99;
 template <typename Act>
 int RunPicker(CDlgIconView& picker, Act act)
 {
-    modal_test::AnswerNext([act](modal_test::Request& r) {
-        EXPECT_EQ(r.kind, modal_test::Kind::Dialog);
+    modal_answers::AnswerKind(modal_answers::Kind::Dialog, [act](modal_test::Request& r) {
         if (r.dialog)
             act(*r.dialog);
         return kNotEnded;  // ends the run only if act left it open

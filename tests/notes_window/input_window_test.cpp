@@ -33,8 +33,7 @@ protected:
     // The next colour chooser picks color (OK) or is cancelled; the picker flag is noted.
     void AnswerColor(Color color, bool ok = true)
     {
-        modal_test::AnswerNext([this, color, ok](modal_test::Request& r) {
-            EXPECT_EQ(r.kind, modal_test::Kind::ColorChooser);
+        modal_answers::AnswerKind(modal_answers::Kind::ColorChooser, [this, color, ok](modal_test::Request& r) {
             EXPECT_EQ(OpenModalRuns(), 1);
             if (r.color) {
                 m_preselected = *r.color;
@@ -47,8 +46,7 @@ protected:
     // The next icon picker gets a click on the icon at (column, row), or Esc when column < 0.
     void AnswerPicker(int column, int row)
     {
-        modal_test::AnswerNext([this, column, row](modal_test::Request& r) {
-            EXPECT_EQ(r.kind, modal_test::Kind::Dialog);
+        modal_answers::AnswerKind(modal_answers::Kind::Dialog, [this, column, row](modal_test::Request& r) {
             EXPECT_EQ(OpenModalRuns(), 1);
             if (column < 0)
                 PressKey(r.dialog, Key::Escape);
@@ -59,8 +57,7 @@ protected:
     }
     void AnswerDeleteQuestion(int answer)
     {
-        modal_test::AnswerNext([answer](modal_test::Request& r) {
-            EXPECT_EQ(r.kind, modal_test::Kind::MessageBox);
+        modal_answers::AnswerKind(modal_answers::Kind::MessageBox, [answer](modal_test::Request& r) {
             EXPECT_EQ(r.textCp932, "予定を削除します。よろしいですか？");
             EXPECT_EQ(r.type, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON1);
             return answer;
@@ -123,7 +120,7 @@ TEST_F(InputWindowTest, OpeningADayShowsItsDateAndNoteOrTheDefaults)
 
 TEST_F(InputWindowTest, RegisteringAnEmptyNoteCreatesADayFileAndMarksTheCell)
 {
-    EXPECT_TRUE(FileExists(m_dir->Path() + "data/")) << "the data directory exists once the window is made";
+    EXPECT_TRUE(FileExists(m_dir->Dir() + "data/")) << "the data directory exists once the window is made";
     m_main->ShowMonths(2006, 2);
     OpenDay(2006, 2, 18);
     Register();
@@ -175,8 +172,8 @@ TEST_F(InputWindowTest, AnIconFileIsWrittenBackAsItWasStored)
 TEST_F(InputWindowTest, AFailedSaveIsReportedOnceAndChangesNothingOnScreen)
 {
     // A regular file where the data directory should be: no day file can be written.
-    ASSERT_TRUE(std::filesystem::remove(m_dir->Path() + "data"));
-    ASSERT_TRUE(WriteFileAtomic(m_dir->Path() + "data", "not a directory"));
+    ASSERT_TRUE(std::filesystem::remove(m_dir->Dir() + "data"));
+    ASSERT_TRUE(WriteFileAtomic(m_dir->Dir() + "data", "not a directory"));
     m_main->ShowMonths(2006, 2);
     OpenDay(2006, 2, 18);
     SetEditText("not saved");
@@ -200,7 +197,7 @@ TEST_F(InputWindowTest, AFailedSaveIsReportedOnceAndChangesNothingOnScreen)
         EXPECT_TRUE(m_input->IsWindowVisible());
     }
     // Once the way is free again, the text kept in the field is what the next try saves.
-    ASSERT_TRUE(std::filesystem::remove(m_dir->Path() + "data"));
+    ASSERT_TRUE(std::filesystem::remove(m_dir->Dir() + "data"));
     FailOnMessageBox();
     Register();
     modal_test::ClearAnswers();
@@ -212,7 +209,7 @@ TEST_F(InputWindowTest, ADataDirectoryRemovedWhileOpenIsMadeAgainAtTheNextSave)
 {
     m_main->ShowMonths(2006, 2);
     OpenDay(2006, 2, 18);
-    std::filesystem::remove_all(m_dir->Path() + "data");
+    std::filesystem::remove_all(m_dir->Dir() + "data");
     SetEditText("saved");
     FailOnMessageBox();
     Register();

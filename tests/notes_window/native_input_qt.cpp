@@ -1,11 +1,10 @@
-// The Qt side of the input-window tests: real mouse, key and input-method events delivered to
+// The Qt side of the input-window tests: real key and input-method events delivered to
 // the widgets behind windows, and the text an edit widget shows. Kept in a file of its own
 // because Qt's headers need UTF-8 literals (this file hands no text to the program).
 
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QVariant>
 #include <QWidget>
 
@@ -21,25 +20,6 @@ QWidget* ClientWidgetOf(const CWindow* window)
 QWidget* OuterWidgetOf(const CWindow* window)
 {
     return NativeWidget(window);
-}
-
-bool ClickAt(const CWindow* window, Point client)
-{
-    QWidget* area = ClientWidget(window);
-    if (!area)
-        return false;
-    const QPoint at(client.x, client.y);
-    QWidget* target = area->childAt(at);
-    if (!target)
-        target = area;
-    const QPoint local = target->mapFrom(area, at);
-    const QPointF global = target->mapToGlobal(QPointF(local));
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(local), global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(local), global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &release);
-    ProcessEvents();
-    return true;
 }
 
 void PressKey(const CWindow* window, Key key)
@@ -95,9 +75,4 @@ void CommitInputMethodText(const CWindow* edit, const std::u16string& utf16)
     commit.setCommitString(text);
     QCoreApplication::sendEvent(target, &commit);
     ProcessEvents();
-}
-
-void ProcessEvents()
-{
-    QCoreApplication::processEvents();
 }

@@ -1,51 +1,13 @@
 #include "notes_fixture.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 
 #include "calendar/dates.h"
+#include "os/module_file.h"
+#include "os/text_file.h"
 #include "platform/controls.h"
 #include "platform/gdi.h"
-#include "os/module_file.h"
 #include "platform/std_dialogs.h"
-#include "os/text_file.h"
-
-// ---- TempProgramDir -------------------------------------------------------------------------
-
-TempProgramDir::TempProgramDir()
-{
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tessaly-notes.XXXXXX";
-    if (char* made = mkdtemp(pattern.data()))
-        m_dir = std::string(made) + "/";
-    OverrideProgramPath(m_dir + "tessaly");
-}
-
-TempProgramDir::~TempProgramDir()
-{
-    OverrideProgramPath("");
-    std::error_code ignored;
-    if (!m_dir.empty())
-        std::filesystem::remove_all(m_dir, ignored);
-}
-
-std::string TempProgramDir::DayFile(int year, int month, int day) const
-{
-    char name[32];
-    std::snprintf(name, sizeof name, "%04d%02d%02d.dat", year, month, day);
-    return m_dir + "data/" + name;
-}
-
-bool TempProgramDir::ReadDayFile(int year, int month, int day, std::string& bytes) const
-{
-    return ReadWholeFile(DayFile(year, month, day), bytes);
-}
-
-void TempProgramDir::WriteDayFile(int year, int month, int day, const std::string& bytes) const
-{
-    ASSERT_TRUE(WriteFileAtomic(DayFile(year, month, day), bytes));
-}
 
 // ---- FakeMainWindow -------------------------------------------------------------------------
 
@@ -116,10 +78,8 @@ CDayButton* FakeMainWindow::FindDayCell(int year, int month, int day)
 
 void NotesWindowTest::SetUp()
 {
-    modal_test::ClearAnswers();
-    modal_test::ResetRunsSeen();
-    m_dir = std::make_unique<TempProgramDir>();
-    ASSERT_FALSE(m_dir->Path().empty());
+    modal_answers::Reset();
+    m_dir = std::make_unique<ProgramDir>();
     m_main = std::make_unique<FakeMainWindow>();
     ASSERT_TRUE(m_main->Create());
     m_input = std::make_unique<CDlgInput>(m_main.get());
@@ -129,8 +89,7 @@ void NotesWindowTest::SetUp()
 
 void NotesWindowTest::TearDown()
 {
-    EXPECT_EQ(modal_test::PendingAnswers(), 0) << "a dialog the test expected never opened";
-    modal_test::ClearAnswers();
+    modal_answers::ExpectAllUsed("a dialog the test expected never opened");
     m_input.reset();
     m_main.reset();
     m_dir.reset();

@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the input-window tests: a temporary program directory, a small stand-in for
+// Shared pieces of the input-window tests: a program directory of its own, a small stand-in for
 // the main window (two month pages of day cells that it rebuilds like the real pages do, and a
 // record of what the input window asked of it), and helpers that reach the Qt widgets behind
 // windows for the few checks that need real input events.
@@ -16,22 +16,11 @@
 #include "schedule/day_schedule.h"
 #include "windows/dlg_input.h"
 #include "settings/app_settings.h"
+#include "support/modal_answers.h"
+#include "support/native_input.h"
+#include "support/program_dir.h"
 
 class QWidget;
-
-// A fresh directory that the program takes as its own while the object lives.
-class TempProgramDir {
-public:
-    TempProgramDir();
-    ~TempProgramDir();
-    const std::string& Path() const { return m_dir; }  // ends with '/'
-    std::string DayFile(int year, int month, int day) const;
-    bool ReadDayFile(int year, int month, int day, std::string& bytes) const;
-    void WriteDayFile(int year, int month, int day, const std::string& bytes) const;
-
-private:
-    std::string m_dir;
-};
 
 // Stands in for the main window: owns two month pages of day cells (the month shown and the one
 // after it) and deletes and recreates all of them on every ShowMonths, as navigation does.
@@ -79,7 +68,7 @@ protected:
     Color SwatchColor() const;
     int ShownIconId() const;
 
-    std::unique_ptr<TempProgramDir> m_dir;
+    std::unique_ptr<ProgramDir> m_dir;
     std::unique_ptr<FakeMainWindow> m_main;
     std::unique_ptr<CDlgInput> m_input;  // goes before the main window that owns its window
 };
@@ -87,8 +76,6 @@ protected:
 // The Qt widget that receives a window's input (its client widget) and the window's outer one.
 QWidget* ClientWidgetOf(const CWindow* window);
 QWidget* OuterWidgetOf(const CWindow* window);
-// A left click at a point of the window's client area, delivered to the widget under it.
-bool ClickAt(const CWindow* window, Point client);
 // A key press and release delivered to the widget that holds the window's focus (or to the
 // window itself when no child has it).
 enum class Key { Escape, Return };
@@ -100,5 +87,3 @@ bool ShownEditText(const CWindow* edit, std::string& cp932);
 bool AcceptsInputMethod(const CWindow* edit);
 // Sends the input method's commit of utf16 (UTF-16 code units) to the edit's widget.
 void CommitInputMethodText(const CWindow* edit, const std::u16string& utf16);
-// Runs the toolkit's queue until it is empty.
-void ProcessEvents();

@@ -10,38 +10,27 @@
 #include "windows/dlg_calendar.h"
 #include "calendar/dates.h"
 #include "notes_fixture.h"
+#include "support/main_window_fixture.h"
 #include "platform/std_dialogs.h"
 #include "os/text_file.h"
 
-class WithMainWindowTest : public testing::Test {
+class WithMainWindowTest : public MainWindowFixture {
 protected:
     void SetUp() override
     {
-        modal_test::ClearAnswers();
-        m_dir = std::make_unique<TempProgramDir>();
-        ASSERT_FALSE(m_dir->Path().empty());
-        ASSERT_TRUE(WriteFileAtomic(m_dir->Path() + "holiday.csv", ""));  // no holidays, no question
+        MainWindowFixture::SetUp();
+        WriteFile("holiday.csv", "");  // no holidays, no question
         GetLocalNow(&m_year, &m_month, &m_today);
-        m_main = std::make_unique<CDlgCalendar>();
-        ASSERT_TRUE(m_main->Create());
-        m_input = m_main->InputDialog();
+        ASSERT_TRUE(Open().IsWindow());
+        m_input = m_window->InputDialog();
         ASSERT_NE(m_input, nullptr);
         ASSERT_FALSE(m_input->IsWindowVisible());
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(modal_test::PendingAnswers(), 0);
-        modal_test::ClearAnswers();
-        if (m_main && m_main->IsWindow())
-            m_main->DestroyWindow();
-        m_main.reset();
-        m_dir.reset();
     }
 
     // A real click on the day's cell of the pages shown now.
     void ClickDay(int year, int month, int day)
     {
-        CDayButton* cell = m_main->FindDayCell(year, month, day);
+        CDayButton* cell = m_window->FindDayCell(year, month, day);
         ASSERT_NE(cell, nullptr) << year << "-" << month << "-" << day << " is not shown";
         Rect r;
         cell->GetClientRect(r);
@@ -50,7 +39,7 @@ protected:
     }
     void MainCommand(int id)
     {
-        m_main->SendMessage(WM_COMMAND, static_cast<WParam>(id), reinterpret_cast<LParam>(m_main->GetDlgItem(id)));
+        m_window->SendMessage(WM_COMMAND, static_cast<WParam>(id), reinterpret_cast<LParam>(m_window->GetDlgItem(id)));
     }
     void InputCommand(int id, int code = BN_CLICKED)
     {
@@ -70,13 +59,11 @@ protected:
     }
     bool CellHasNote(int year, int month, int day)
     {
-        CDayButton* cell = m_main->FindDayCell(year, month, day);
+        CDayButton* cell = m_window->FindDayCell(year, month, day);
         EXPECT_NE(cell, nullptr);
         return cell && cell->HasNote();
     }
 
-    std::unique_ptr<TempProgramDir> m_dir;
-    std::unique_ptr<CDlgCalendar> m_main;
     CDlgInput* m_input = nullptr;  // owned by the main window
     int m_year = 0, m_month = 0, m_today = 0;
 };
@@ -84,10 +71,10 @@ protected:
 TEST_F(WithMainWindowTest, ADayClickOpensTheWindowBesideTheMainWindowAndASecondOneOnlySwitchesTheDay)
 {
     Rect mainRect;
-    m_main->GetWindowRect(mainRect);
-    m_main->MoveWindow(400, 100, mainRect.Width(), mainRect.Height());
-    m_main->GetWindowRect(mainRect);
-    m_dir->WriteDayFile(m_year, m_month, 2, "second,255,1,139");
+    m_window->GetWindowRect(mainRect);
+    m_window->MoveWindow(400, 100, mainRect.Width(), mainRect.Height());
+    m_window->GetWindowRect(mainRect);
+    m_program->WriteDayFile(m_year, m_month, 2, "second,255,1,139");
 
     ClickDay(m_year, m_month, 1);
     ASSERT_TRUE(m_input->IsWindowVisible());
@@ -106,7 +93,7 @@ TEST_F(WithMainWindowTest, ADayClickOpensTheWindowBesideTheMainWindowAndASecondO
     EXPECT_EQ(after, Rect::FromXywh(50, 300, inputRect.Width(), inputRect.Height()));
     EXPECT_EQ(InputText(CDlgInput::kIdCaption), Caption(m_year, m_month, 2));
     EXPECT_EQ(InputText(CDlgInput::kIdEdit), "second");
-    EXPECT_FALSE(FileExists(m_dir->DayFile(m_year, m_month, 1)));
+    EXPECT_FALSE(FileExists(m_program->DayFile(m_year, m_month, 1)));
 }
 
 // Enter in the main window before any day was clicked opens today's day, placed as a click on
@@ -114,12 +101,12 @@ TEST_F(WithMainWindowTest, ADayClickOpensTheWindowBesideTheMainWindowAndASecondO
 TEST_F(WithMainWindowTest, EnterBeforeAnyDayClickOpensTodayAsAClickOnItsCellWould)
 {
     Rect mainRect;
-    m_main->GetWindowRect(mainRect);
-    m_main->MoveWindow(400, 100, mainRect.Width(), mainRect.Height());
-    m_main->GetWindowRect(mainRect);
-    m_dir->WriteDayFile(m_year, m_month, m_today, "today's note,255,1,139");
+    m_window->GetWindowRect(mainRect);
+    m_window->MoveWindow(400, 100, mainRect.Width(), mainRect.Height());
+    m_window->GetWindowRect(mainRect);
+    m_program->WriteDayFile(m_year, m_month, m_today, "today's note,255,1,139");
 
-    PressKey(m_main.get(), Key::Return);
+    PressKey(m_window.get(), Key::Return);
     ProcessEvents();
     ASSERT_TRUE(m_input->IsWindowVisible());
     EXPECT_EQ(InputText(CDlgInput::kIdCaption), Caption(m_year, m_month, m_today));
@@ -132,13 +119,13 @@ TEST_F(WithMainWindowTest, EnterBeforeAnyDayClickOpensTodayAsAClickOnItsCellWoul
     m_input->GetDlgItem(CDlgInput::kIdEdit)->SetWindowText("changed");
     InputCommand(CDlgInput::kIdRegister);
     std::string stored;
-    ASSERT_TRUE(m_dir->ReadDayFile(m_year, m_month, m_today, stored));
+    ASSERT_TRUE(m_program->ReadDayFile(m_year, m_month, m_today, stored));
     EXPECT_EQ(stored.rfind("changed,", 0), 0u) << stored;
 
     const int other = m_today == 1 ? 2 : 1;
     ClickDay(m_year, m_month, other);
     m_input->ShowWindow(SW_HIDE);
-    PressKey(m_main.get(), Key::Return);
+    PressKey(m_window.get(), Key::Return);
     ProcessEvents();
     ASSERT_TRUE(m_input->IsWindowVisible());
     EXPECT_EQ(InputText(CDlgInput::kIdCaption), Caption(m_year, m_month, other));
@@ -148,7 +135,7 @@ TEST_F(WithMainWindowTest, TheTodayLineFollowsRegisteringAndDeletingAtOnce)
 {
     ClickDay(m_year, m_month, m_today);
     ASSERT_TRUE(m_input->IsWindowVisible());
-    EXPECT_FALSE(m_main->HasTodayNote());
+    EXPECT_FALSE(m_window->HasTodayNote());
 
     modal_test::AnswerNext([this](modal_test::Request& r) {
         EXPECT_EQ(OpenModalRuns(), 1) << "the tray menu must not end the program meanwhile";
@@ -159,16 +146,16 @@ TEST_F(WithMainWindowTest, TheTodayLineFollowsRegisteringAndDeletingAtOnce)
     EXPECT_EQ(OpenModalRuns(), 0);
     m_input->GetDlgItem(CDlgInput::kIdEdit)->SetWindowText("meeting\r\nat ten");
     InputCommand(CDlgInput::kIdRegister);
-    EXPECT_TRUE(m_main->HasTodayNote());
-    EXPECT_EQ(m_main->MarqueeText().rfind("meeting at ten", 0), 0u) << m_main->MarqueeText();
+    EXPECT_TRUE(m_window->HasTodayNote());
+    EXPECT_EQ(m_window->MarqueeText().rfind("meeting at ten", 0), 0u) << m_window->MarqueeText();
     EXPECT_TRUE(CellHasNote(m_year, m_month, m_today));
-    EXPECT_EQ(m_main->FindDayCell(m_year, m_month, m_today)->NoteColor(), 0x00FF00u);
+    EXPECT_EQ(m_window->FindDayCell(m_year, m_month, m_today)->NoteColor(), 0x00FF00u);
 
-    modal_test::AnswerNext([](modal_test::Request&) { return IDYES; });
+    modal_answers::Answer(IDYES);
     InputCommand(CDlgInput::kIdDelete);
-    EXPECT_FALSE(m_main->HasTodayNote());
+    EXPECT_FALSE(m_window->HasTodayNote());
     EXPECT_FALSE(CellHasNote(m_year, m_month, m_today));
-    EXPECT_FALSE(FileExists(m_dir->DayFile(m_year, m_month, m_today)));
+    EXPECT_FALSE(FileExists(m_program->DayFile(m_year, m_month, m_today)));
 }
 
 // Navigation rebuilds both pages and deletes every cell the window was opened from.
@@ -178,25 +165,25 @@ TEST_F(WithMainWindowTest, RegisteringAfterNavigationMarksTheCellOfThePagesShown
     NextMonth(m_year, m_month, &nextYear, &nextMonth);
     ClickDay(nextYear, nextMonth, 5);  // on the right-hand page
     MainCommand(CDlgCalendar::kIdMonthOn);  // that month moves to the left-hand page
-    ASSERT_EQ(m_main->ShownYear() * 100 + m_main->ShownMonth(), nextYear * 100 + nextMonth);
+    ASSERT_EQ(m_window->ShownYear() * 100 + m_window->ShownMonth(), nextYear * 100 + nextMonth);
     InputCommand(CDlgInput::kIdRegister);
     EXPECT_TRUE(CellHasNote(nextYear, nextMonth, 5));
 
     ClickDay(nextYear, nextMonth, 6);
     MainCommand(CDlgCalendar::kIdYearOn);  // the day is no longer shown
-    ASSERT_EQ(m_main->FindDayCell(nextYear, nextMonth, 6), nullptr);
+    ASSERT_EQ(m_window->FindDayCell(nextYear, nextMonth, 6), nullptr);
     InputCommand(CDlgInput::kIdRegister);
     std::string bytes;
-    EXPECT_TRUE(m_dir->ReadDayFile(nextYear, nextMonth, 6, bytes));
+    EXPECT_TRUE(m_program->ReadDayFile(nextYear, nextMonth, 6, bytes));
     EXPECT_EQ(bytes, ",16777215,1,129");
 
     MainCommand(CDlgCalendar::kIdYearBack);
     EXPECT_TRUE(CellHasNote(nextYear, nextMonth, 6));
 
     MainCommand(CDlgCalendar::kIdYearOn);
-    modal_test::AnswerNext([](modal_test::Request&) { return IDYES; });
+    modal_answers::Answer(IDYES);
     InputCommand(CDlgInput::kIdDelete);
-    EXPECT_FALSE(FileExists(m_dir->DayFile(nextYear, nextMonth, 6)));
+    EXPECT_FALSE(FileExists(m_program->DayFile(nextYear, nextMonth, 6)));
     MainCommand(CDlgCalendar::kIdYearBack);
     EXPECT_FALSE(CellHasNote(nextYear, nextMonth, 6));
 }

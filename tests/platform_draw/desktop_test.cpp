@@ -7,7 +7,6 @@
 #include <functional>
 #include <string>
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -15,48 +14,10 @@
 
 #include "os/cpu_times.h"
 #include "os/instance_lock.h"
+#include "support/child_process.h"
+#include "support/temp_dir.h"
 
 namespace {
-
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/tessaly-lock.XXXXXX";
-        m_path = mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~TempDir()
-    {
-        if (!m_path.empty())
-            std::system(("rm -rf '" + m_path + "'").c_str());
-    }
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
-// Runs fn in a child process and returns its exit status, as another copy of the program would.
-int InChild(const std::function<int()>& fn)
-{
-    const pid_t pid = fork();
-    if (pid == 0)
-        _exit(fn());
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-int EntriesIn(const std::string& path)
-{
-    int n = 0;
-    if (DIR* d = opendir(path.c_str())) {
-        while (const dirent* e = readdir(d))
-            n += std::string(e->d_name) != "." && std::string(e->d_name) != "..";
-        closedir(d);
-    }
-    return n;
-}
 
 std::string UniqueName(const char* what)
 {
@@ -95,21 +56,11 @@ TEST(InstanceLock, OneCopyPerUserWhateverTheEnvironmentSays)
     const InstanceLockPlaces user = InstanceLockPlacesOfUser();
     struct stat before {};
     const bool homeDirWasThere = lstat(HomeLockDirectory(user.home).c_str(), &before) == 0;
-    int ready[2], done[2];
-    ASSERT_EQ(pipe(ready), 0);
-    ASSERT_EQ(pipe(done), 0);
-    const pid_t first = fork();
-    ASSERT_GE(first, 0);
-    if (first == 0) {
+    HoldingChild first([&] {
         setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
-        char c = AcquireInstanceLock(name.c_str()) == InstanceLock::Acquired ? 'y' : 'n';
-        if (write(ready[1], &c, 1) != 1 || read(done[0], &c, 1) != 1)
-            _exit(1);
-        _exit(0);
-    }
-    char held = 0;
-    ASSERT_EQ(read(ready[0], &held, 1), 1);
-    EXPECT_EQ(held, 'y');
+        return AcquireInstanceLock(name.c_str()) == InstanceLock::Acquired;
+    });
+    EXPECT_TRUE(first.Held());
     const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
     for (const bool withRuntime : {false, true}) {
         SCOPED_TRACE(withRuntime);
@@ -122,12 +73,9 @@ TEST(InstanceLock, OneCopyPerUserWhateverTheEnvironmentSays)
                   }),
                   static_cast<int>(InstanceLock::AlreadyRunning));
     }
-    EXPECT_EQ(write(done[1], "x", 1), 1);
-    waitpid(first, nullptr, 0);
-    for (int fd : {ready[0], ready[1], done[0], done[1]})
-        close(fd);
-    EXPECT_EQ(EntriesIn(runtime.Path()), 0) << "XDG_RUNTIME_DIR is not where the lock goes";
-    EXPECT_EQ(EntriesIn(home.Path()), 0) << "nor HOME";
+    first.Release();
+    EXPECT_EQ(CountEntries(runtime.Path()), 0) << "XDG_RUNTIME_DIR is not where the lock goes";
+    EXPECT_EQ(CountEntries(home.Path()), 0) << "nor HOME";
 
     EXPECT_EQ(user.runtime, "/run/user/" + std::to_string(geteuid()));
     ASSERT_FALSE(user.home.empty());
@@ -192,7 +140,7 @@ TEST(InstanceLock, PlacesAnotherUserCouldPrepareAreRefusedAndSayWhy)
             std::string why;
             EXPECT_EQ(AcquireInstanceLockIn(places, name.c_str(), &why), InstanceLock::Failed) << c.name;
             EXPECT_NE(why.find(dir), std::string::npos) << c.name << ": " << why;
-            EXPECT_EQ(EntriesIn(elsewhere.Path()), 0) << c.name << ": nothing made through a link";
+            EXPECT_EQ(CountEntries(elsewhere.Path()), 0) << c.name << ": nothing made through a link";
         }
     }
 }

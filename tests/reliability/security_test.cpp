@@ -124,28 +124,13 @@ TEST(InstanceLockSafety, PlacesAnotherUserOwnsAreAvoidedOrRefused)
         ASSERT_EQ(chmod(theirs.Path().c_str(), 0700), 0);
         ASSERT_EQ(chmod(ours.Path().c_str(), 0700), 0);
         ASSERT_EQ(chown(theirs.Path().c_str(), kNobody, kNoGroup), 0);
-        int ready[2], done[2];
-        ASSERT_EQ(pipe(ready), 0);
-        ASSERT_EQ(pipe(done), 0);
-        const pid_t other = fork();
-        ASSERT_GE(other, 0);
-        if (other == 0) {
-            char c = 0;
-            const bool held = BecomeOrdinaryUser() &&
-                              AcquireInstanceLockIn({"", theirs.Path(), "/nonexistent"}, name.c_str()) == InstanceLock::Acquired;
-            c = held ? 'y' : 'n';
-            if (write(ready[1], &c, 1) != 1 || read(done[0], &c, 1) != 1)
-                _exit(1);
-            _exit(0);
-        }
-        char held = 0;
-        ASSERT_EQ(read(ready[0], &held, 1), 1);
-        EXPECT_EQ(held, 'y');
+        HoldingChild other([&] {
+            return BecomeOrdinaryUser() &&
+                   AcquireInstanceLockIn({"", theirs.Path(), "/nonexistent"}, name.c_str()) == InstanceLock::Acquired;
+        });
+        EXPECT_TRUE(other.Held());
         EXPECT_EQ(AcquireInstanceLockIn({"", ours.Path(), "/nonexistent"}, name.c_str()), InstanceLock::Acquired);
-        EXPECT_EQ(write(done[1], "x", 1), 1);
-        waitpid(other, nullptr, 0);
-        for (int fd : {ready[0], ready[1], done[0], done[1]})
-            close(fd);
+        other.Release();
     }
 }
 

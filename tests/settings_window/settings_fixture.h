@@ -1,27 +1,22 @@
 #pragma once
-// The real main window over a program directory of its own (a fresh temporary directory with
-// holiday.csv and, when a test writes one, the settings file), with its settings window as the
-// main window creates it. Choosers and the tray menu are answered through the modal hook.
+// The real main window over a program directory of its own (see support/main_window_fixture.h),
+// with its settings window as the main window creates it and a notification area present.
+// Choosers and the tray menu are answered through the modal hook.
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
 #include <string>
 
-#include "windows/dlg_calendar.h"
 #include "platform/std_dialogs.h"
+#include "support/main_window_fixture.h"
+#include "windows/dlg_calendar.h"
 #include "windows/dlg_status.h"
 
 class CFontLabel;
 
-class SettingsWindowTest : public testing::Test {
+class SettingsWindowTest : public MainWindowFixture {
 protected:
     void SetUp() override;
-    void TearDown() override;
-
-    std::string Path(const std::string& name) const { return m_dir + "/" + name; }
-    void WriteSettings(const std::string& ini) const;
 
     // Creates the main window (modeless, so the test drives it) with the files written so far.
     CDlgCalendar& Open();
@@ -46,9 +41,6 @@ protected:
     // Values of the settings file as stored: -12345 when the key is missing.
     int StoredInt(const char* section, const char* key) const;
     std::string StoredString(const char* section, const char* key) const;
-
-    std::string m_dir;
-    std::unique_ptr<CDlgCalendar> m_window;
 };
 
 // A left click at the centre of a shown control, delivered to its window as the window system

@@ -201,14 +201,14 @@ TEST_F(OpeningTest, ClicksRoutedByTheWindowReachEveryCheckBoxSwatchAndSample)
     Rect before = WindowRect(Status());
     for (const SwatchCase& c : kSwatches) {
         const int runs = modal_test::RunsSeen(modal_test::Kind::ColorChooser);
-        modal_test::AnswerNext([](modal_test::Request&) { return 0; });
+        modal_answers::Answer(0);
         ClickControl(*Status().GetDlgItem(c.id));
         EXPECT_EQ(modal_test::RunsSeen(modal_test::Kind::ColorChooser), runs + 1) << c.key;
         modal_test::ClearAnswers();
     }
     for (const SampleCase& c : kSamples) {
         const int runs = modal_test::RunsSeen(modal_test::Kind::FontChooser);
-        modal_test::AnswerNext([](modal_test::Request&) { return 0; });
+        modal_answers::Answer(0);
         ClickControl(*Status().GetDlgItem(c.id));
         EXPECT_EQ(modal_test::RunsSeen(modal_test::Kind::FontChooser), runs + 1) << c.section;
         modal_test::ClearAnswers();

@@ -1,12 +1,11 @@
-// The toolkit side of the whole-program tests. Kept apart because Qt's headers need UTF-8
-// literals; nothing here hands text to the program.
+// Kept apart because Qt's headers need UTF-8 literals; nothing here hands text to the program.
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QWidget>
 
-#include "lifecycle_support.h"
 #include "platform/window_impl_qt.h"
+#include "support/native_input.h"
 
 void ProcessEvents()
 {
@@ -34,5 +33,6 @@ bool ClickAt(const CWindow* window, Point client)
     QCoreApplication::sendEvent(target, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &release);
+    ProcessEvents();
     return true;
 }

@@ -1,0 +1,121 @@
+# Sourced by every end-to-end test (directly or through the small library of its folder) and by
+# the bench scripts: the display session of scripts/xsession.sh, fresh program directories with
+# a copy of the program and a holiday list, the program started and its main window waited for,
+# and a tear-down that stops and removes only what these functions started.
+#   e2e_setup BINARY ARTIFACTS [WxH]    starts the display (1280x800) and, unless the script has
+#                                       an exit trap of its own, runs e2e_teardown at its exit;
+#                                       sets E2E_BIN, ARTIFACTS
+#   e2e_fill_prog_dir DIR BINARY [INI] [HOLIDAYS]
+#                                       a copy of the program in DIR, the holiday list beside it
+#                                       (HOLIDAYS: empty for the program's own list, no-holidays
+#                                       for none, or a file to copy) and INI as tessaly.ini
+#   e2e_prog_dir [INI] [HOLIDAYS]       a fresh program directory like that; sets PROG_DIR
+#   e2e_start [DIR]                     starts DIR/tessaly (PROG_DIR) without waiting; sets PID
+#   e2e_launch                          e2e_start, then waits for the main window; sets PROG_PID,
+#                                       MAIN_WID
+#   e2e_stop_program                    ends the program started last, if it still runs
+#   e2e_teardown                        all of the above, then the display
+#   e2e_process_gone PID                true once PID has ended
+#   e2e_window_at WID X Y               true when the window's top-left corner is at (X, Y)
+#   e2e_pixel PNG X Y                   prints "R G B"
+#   e2e_drag X Y DX DY [STEPS]          a press at (X, Y), moved by (DX, DY) in steps, released
+# The conditions are for xsession_wait SECONDS COMMAND..., which polls until a deadline.
+
+[ -n "${E2E_ROOT:-}" ] && return 0  # sourced once, however many libraries source it
+E2E_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+source "$E2E_ROOT/scripts/xsession.sh"
+
+E2E_PIDS=()
+E2E_DIRS=()
+
+e2e_setup() {
+  E2E_BIN=$1
+  ARTIFACTS=$2
+  mkdir -p "$ARTIFACTS" || return 1
+  # A script that set its own exit trap (which ends in e2e_teardown) keeps it.
+  [ -n "$(trap -p EXIT)" ] || trap e2e_teardown EXIT
+  xsession_start "${3:-1280x800}"
+}
+
+e2e_fill_prog_dir() {
+  local dir=$1 bin=$2 ini=${3:-} holidays=${4:-}
+  mkdir -p "$dir" && cp "$bin" "$dir/tessaly" || return 1
+  # Without a holiday list beside it the program would ask about it first.
+  if [ "$holidays" = no-holidays ]; then
+    :
+  elif [ -n "$holidays" ]; then
+    cp "$holidays" "$dir/holiday.csv" || return 1
+  elif [ -f "$(dirname "$bin")/holiday.csv" ]; then
+    cp "$(dirname "$bin")/holiday.csv" "$dir/holiday.csv" || return 1
+  else
+    cp "$E2E_ROOT/res/holiday.csv" "$dir/holiday.csv" || return 1
+  fi
+  if [ -n "$ini" ]; then
+    printf '%s' "$ini" > "$dir/tessaly.ini" || return 1
+  fi
+}
+
+e2e_prog_dir() {
+  PROG_DIR=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-e2e.XXXXXX")
+  E2E_DIRS+=("$PROG_DIR")
+  e2e_fill_prog_dir "$PROG_DIR" "$E2E_BIN" "$@"
+}
+
+e2e_start() {
+  local dir=${1:-$PROG_DIR}
+  (cd "$dir" && exec ./tessaly) >> "$dir/stdout.log" 2>&1 &
+  PID=$!
+  E2E_PIDS+=("$PID")
+}
+
+e2e_launch() {
+  e2e_start
+  PROG_PID=$PID
+  MAIN_WID=$(xsession_wait_window "$PROG_PID" 30) || { echo "the program mapped no window" >&2; return 1; }
+}
+
+e2e_stop_program() {
+  if [ -n "${PROG_PID:-}" ] && kill -0 "$PROG_PID" 2>/dev/null; then
+    kill "$PROG_PID" 2>/dev/null || true
+    wait "$PROG_PID" 2>/dev/null || true
+  fi
+  PROG_PID=
+}
+
+e2e_teardown() {
+  local dir
+  xsession_end_processes "${E2E_PIDS[@]:-}"
+  E2E_PIDS=()
+  for dir in "${E2E_DIRS[@]:-}"; do
+    [ -n "$dir" ] || continue
+    if [ -s "$dir/stdout.log" ] && [ -n "${ARTIFACTS:-}" ]; then
+      cat "$dir/stdout.log" >> "$ARTIFACTS/$(basename "$0" .sh).log" 2>/dev/null || true
+    fi
+    rm -rf "$dir"
+  done
+  E2E_DIRS=()
+  xsession_stop
+}
+
+# A child that ended but was not waited for yet counts as ended.
+e2e_process_gone() {
+  [ ! -e "/proc/$1" ] || awk '{ sub(/.*\) /, ""); exit !($1 == "Z") }' "/proc/$1/stat" 2>/dev/null
+}
+
+e2e_window_at() {
+  xsession_geometry "$1" && [ "$GX" = "$2" ] && [ "$GY" = "$3" ]
+}
+
+e2e_pixel() {
+  convert "$1" -format '%[fx:int(255*p{'"$2"','"$3"'}.r+0.5)] %[fx:int(255*p{'"$2"','"$3"'}.g+0.5)] %[fx:int(255*p{'"$2"','"$3"'}.b+0.5)]' info:
+}
+
+e2e_drag() {
+  local x=$1 y=$2 dx=$3 dy=$4 steps=${5:-8} i
+  xdotool mousemove "$x" "$y" mousedown 1
+  for i in $(seq 1 "$steps"); do
+    xdotool mousemove $((x + dx * i / steps)) $((y + dy * i / steps))
+    sleep 0.03
+  done
+  xdotool mouseup 1
+}
