@@ -83,7 +83,6 @@ check() {  # STEP WAY
 
 main_du_point 35 192  # the transparent-background toggle
 xdotool mousemove "$PX" "$PY" click 1
-xsession_screenshot "$ARTIFACTS/compositor-change-clicked.png"
 check switched-on transparent
 
 kill "$XSESSION_CM"
