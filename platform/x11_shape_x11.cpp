@@ -54,7 +54,16 @@ bool X11RemoveShape(QWidget* window, X11ShapeKind kind)
     const ::Window id = ShapeTarget(display, window);
     if (!id)
         return false;
-    XShapeCombineMask(display, id, kind == X11ShapeKind::Input ? ShapeInput : ShapeBounding, 0, 0, None, ShapeSet);
+    if (kind == X11ShapeKind::Input) {
+        // A window manager that copies the input shape onto its frame copies the default one as
+        // the window's size at that moment, and keeps it when the window grows later: the new
+        // area would let clicks through. A rectangle larger than any window is the whole window
+        // at every size.
+        XRectangle whole{0, 0, 32767, 32767};
+        XShapeCombineRectangles(display, id, ShapeInput, 0, 0, &whole, 1, ShapeSet, YXBanded);
+        return true;
+    }
+    XShapeCombineMask(display, id, ShapeBounding, 0, 0, None, ShapeSet);
     return true;
 }
 
