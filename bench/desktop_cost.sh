@@ -30,11 +30,11 @@ if [ -n "${CONFIGS:-}" ]; then
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-desktop-cost.XXXXXX")
-# Every process this script starts, by configuration and role (x, wm, cm, app).
+# Every process this script starts, by configuration and role (x, wm, bus, cm, app).
 declare -A proc=()
 stop_config() {
   local c=$1 role p
-  for role in app cm wm x; do
+  for role in app cm wm bus x; do
     p=${proc[$c.$role]:-}
     [ -n "$p" ] || continue
     kill "$p" 2>/dev/null || true
@@ -70,12 +70,21 @@ start_display() {
   display[$c]=":$n"
   if [ "${c#*-}" = xfwm ]; then
     # xfwm4 is window manager and compositor in one process: its time is counted once, as the
-    # window manager's.
-    DISPLAY=":$n" env -u DBUS_SESSION_BUS_ADDRESS -u SESSION_MANAGER xfwm4 --compositor=on > "$dir/xfwm4.log" 2>&1 &
+    # window manager's. It reads its settings through xfconf, which needs a D-Bus session: one
+    # of its own, with xfwm4's own process id written down for its time.
+    DISPLAY=":$n" env -u DBUS_SESSION_BUS_ADDRESS -u SESSION_MANAGER \
+      dbus-run-session -- sh -c 'echo $$ > "$1"; exec xfwm4 --compositor=on' sh "$dir/xfwm4.pid" \
+      > "$dir/xfwm4.log" 2>&1 &
+    proc[$c.bus]=$!
+    for i in $(seq 1 100); do
+      [ -s "$dir/xfwm4.pid" ] && break
+      sleep 0.05
+    done
+    proc[$c.wm]=$(cat "$dir/xfwm4.pid" 2>/dev/null || echo "${proc[$c.bus]}")
   else
     DISPLAY=":$n" openbox --config-file "$work/openbox.xml" > "$dir/openbox.log" 2>&1 &
+    proc[$c.wm]=$!
   fi
-  proc[$c.wm]=$!
   for i in $(seq 1 100); do
     DISPLAY=":$n" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.05

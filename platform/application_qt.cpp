@@ -15,10 +15,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "platform/dialog.h"
 #include "os/file_name_text.h"
-#include "platform/font_qt.h"
 #include "os/module_file.h"
+#include "platform/dialog.h"
+#include "platform/font_qt.h"
 #include "platform/window_internal_qt.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "platform/controls.h"
 #include "os/cp932.h"
+#include "platform/controls.h"
 #include "platform/gdi_qt.h"
 #include "platform/window_internal_qt.h"
 #include "platform/window_widgets_qt.h"

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/controls.h"
 #include "os/cp932.h"
+#include "platform/controls.h"
 #include "platform/window_internal_qt.h"
 
 struct CToolTip::Impl {

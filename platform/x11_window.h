@@ -5,6 +5,7 @@
 // hide and show can drop them). On other platforms (offscreen tests) the states are only
 // remembered.
 
+#include <functional>
 #include <vector>
 
 class QRect;
@@ -31,6 +32,10 @@ void X11SetOwner(QWidget* window, QWidget* owner);
 
 // Sends the remembered states again; call after every show of a top-level window.
 void X11ReapplyStates(QWidget* window);
+
+// Points the WM_TRANSIENT_FOR of the shown windows whose transient parent is window at its X
+// window again, after its platform window was made anew (which gives it a new X window).
+void X11RetargetOwnedWindows(QWidget* window);
 
 // Sends what is queued on the X connection now (changes made from timers otherwise wait for
 // other traffic). Does nothing when not on X11.
@@ -64,3 +69,10 @@ struct Rect;
 bool X11ReadWorkArea(Rect& area);  // the window manager's _NET_WORKAREA of the current desktop
 bool X11HasShapeExtension();
 bool X11HasCompositor();           // a compositing manager owns _NET_WM_CM_S<screen>
+
+// Calls changed (on receiver's thread, from the event loop) whenever the owner of
+// _NET_WM_CM_S<screen> changes: a compositing manager started or quit. Watched through the
+// X fixes extension's selection events, so it costs nothing while nothing changes. Ends with
+// receiver. False when not on X11 or the server cannot tell.
+class QObject;
+bool X11WatchCompositor(QObject* receiver, std::function<void()> changed);

@@ -16,6 +16,17 @@ for state in on off on; do
   if [ "$state" = on ]; then
     xsession_wait 10 main_is_root_under "$cx" "$cy" ||
       { echo "switched on, the background does not let clicks through" >&2; exit 1; }
+    # Under a compositor the shown window is made again as a 32-bit one (a new X window, in the
+    # same place) that paints its background transparent instead of cutting it out.
+    if xsession_has_compositor; then
+      transparent_in_place() {
+        MAIN_WID=$(xsession_wait_window "$PROG_PID" 5) &&
+          xwininfo -id "$MAIN_WID" | grep -q 'Depth: 32' && xsession_geometry "$MAIN_WID" &&
+          [ "$GX" = $((cx - 1)) ] && [ "$GY" = $((cy - 1)) ]
+      }
+      xsession_wait 10 transparent_in_place ||
+        { echo "switched on under a compositor, the window is no 32-bit window in its place" >&2; exit 1; }
+    fi
   else
     xsession_wait 10 not_root_under "$cx" "$cy" ||
       { echo "switched off, the background still lets clicks through" >&2; exit 1; }

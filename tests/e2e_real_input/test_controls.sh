@@ -243,6 +243,8 @@ run_transparent() {
   xsession_wait 10 real_pixel_is "$(shot opaque)" "$x" "$y" "20 10 64" || { echo "no background colour to start with" >&2; return 1; }
   click "$1" "$2"
   xsession_wait 15 real_pixel_is_not "$(shot transparent)" "$x" "$y" "20 10 64" || { echo "the background is not cut out" >&2; return 1; }
+  # Under a compositor the shown window is made again as a 32-bit one: a new X window.
+  MAIN_WID=$(xsession_wait_window "$PROG_PID" 10) || { echo "the main window is gone" >&2; return 1; }
   click "$1" "$2"
   xsession_wait 15 real_pixel_is "$(shot opaque-again)" "$x" "$y" "20 10 64" || { echo "the background did not come back" >&2; return 1; }
 }

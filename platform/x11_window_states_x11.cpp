@@ -6,25 +6,22 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QPointer>
-#include <QRect>
-#include <QRegion>
 #include <QVariant>
 #include <QWidget>
-#include <QtGui/qguiapplication_platform.h>
+#include <QWindow>
 
 #include <algorithm>
-#include <string>
 #include <string_view>
 #include <vector>
 
 #include "os/win_types.h"
+#include "platform/x11_display_x11.h"
 #include "platform/x11_window.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/extensions/shape.h>
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -34,14 +31,6 @@ constexpr char kAllWorkspacesProperty[] = "tessalyAllWorkspaces";
 constexpr char kKeeperName[] = "tessalyX11States";
 constexpr long kAllDesktops = 0xFFFFFFFF;
 constexpr int kLongestOwnerChain = 16;  // owners are few; a loop of owners ends here
-
-Display* XDisplay()
-{
-    if (!qGuiApp)
-        return nullptr;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->display() : nullptr;
-}
 
 QWidget* TopLevel(QWidget* widget)
 {
@@ -291,11 +280,6 @@ void ApplyToFamily(QWidget* window, const char* property)
 
 }  // namespace
 
-bool X11Active()
-{
-    return XDisplay() != nullptr;
-}
-
 void X11SetSkipTaskbar(QWidget* widget, bool skip)
 {
     QWidget* window = TopLevel(widget);
@@ -376,126 +360,20 @@ void X11ReapplyStates(QWidget* widget)
     // window manager may hide and show a window it is still mapping to move it to a workspace.
 }
 
-namespace {
 
-::Window ShapeTarget(Display* display, QWidget*& window)
+void X11RetargetOwnedWindows(QWidget* widget)
 {
-    window = TopLevel(window);
-    if (!display || !window || !window->windowHandle())
-        return 0;
-    return static_cast<::Window>(window->winId());
-}
-
-}  // namespace
-
-bool X11CombineShape(QWidget* window, X11ShapeOp op, const std::vector<QRect>& bandedRects, X11ShapeKind kind)
-{
+    QWidget* window = TopLevel(widget);
     Display* display = XDisplay();
-    const ::Window id = ShapeTarget(display, window);
-    if (!id)
-        return false;
-    std::vector<XRectangle> rects;
-    rects.reserve(bandedRects.size());
-    for (const QRect& r : bandedRects) {
-        // X rectangles hold 16-bit numbers; a window's pixels always fit.
-        if (r.isEmpty() || r.left() < -32768 || r.top() < -32768 || r.right() > 32767 || r.bottom() > 32767)
-            continue;
-        rects.push_back({static_cast<short>(r.left()), static_cast<short>(r.top()),
-                         static_cast<unsigned short>(r.width()), static_cast<unsigned short>(r.height())});
+    QWindow* handle = window ? window->windowHandle() : nullptr;
+    if (!display || !handle || !handle->handle())
+        return;
+    const auto ownerId = static_cast<::Window>(handle->winId());
+    // Qt writes WM_TRANSIENT_FOR when it maps a window; the ones shown now still name the X
+    // window that was replaced.
+    for (QWindow* shown : QGuiApplication::topLevelWindows()) {
+        if (shown != handle && shown->transientParent() == handle && shown->handle() && shown->isVisible())
+            XSetTransientForHint(display, static_cast<::Window>(shown->winId()), ownerId);
     }
-    const int mode = op == X11ShapeOp::Set ? ShapeSet : op == X11ShapeOp::Union ? ShapeUnion : ShapeSubtract;
-    if (rects.empty() && op != X11ShapeOp::Set)
-        return true;  // nothing to add or cut away
-    XShapeCombineRectangles(display, id, kind == X11ShapeKind::Input ? ShapeInput : ShapeBounding, 0, 0, rects.data(),
-                            static_cast<int>(rects.size()), mode, YXBanded);
-    return true;
-}
-
-bool X11RemoveShape(QWidget* window, X11ShapeKind kind)
-{
-    Display* display = XDisplay();
-    const ::Window id = ShapeTarget(display, window);
-    if (!id)
-        return false;
-    XShapeCombineMask(display, id, kind == X11ShapeKind::Input ? ShapeInput : ShapeBounding, 0, 0, None, ShapeSet);
-    return true;
-}
-
-bool X11HasAlphaVisual(QWidget* window)
-{
-    Display* display = XDisplay();
-    const ::Window id = ShapeTarget(display, window);
-    XWindowAttributes attributes{};
-    return id && XGetWindowAttributes(display, id, &attributes) && attributes.depth == 32;
-}
-
-void X11Flush()
-{
-    if (Display* display = XDisplay())
-        XFlush(display);
-}
-
-namespace {
-
-// The 32-bit items of a property of the root window (Xlib hands them as longs).
-std::vector<long> RootCardinals(Display* display, const char* name)
-{
-    std::vector<long> values;
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    const Atom property = XInternAtom(display, name, True);
-    if (property == None)
-        return values;
-    if (XGetWindowProperty(display, DefaultRootWindow(display), property, 0, 4096, False, XA_CARDINAL, &type,
-                           &format, &count, &after, &data) == Success &&
-        data) {
-        if (type == XA_CARDINAL && format == 32) {
-            const auto* items = reinterpret_cast<const long*>(data);
-            values.assign(items, items + count);
-        }
-        XFree(data);
-    }
-    return values;
-}
-
-}  // namespace
-
-bool X11ReadWorkArea(Rect& area)
-{
-    Display* display = XDisplay();
-    if (!display)
-        return false;
-    const std::vector<long> areas = RootCardinals(display, "_NET_WORKAREA");
-    const std::vector<long> current = RootCardinals(display, "_NET_CURRENT_DESKTOP");
-    std::size_t desktop = current.empty() ? 0 : static_cast<std::size_t>(current[0]);
-    if (areas.size() < 4)
-        return false;
-    if ((desktop + 1) * 4 > areas.size())
-        desktop = 0;
-    const long x = areas[desktop * 4], y = areas[desktop * 4 + 1];
-    const long w = areas[desktop * 4 + 2], h = areas[desktop * 4 + 3];
-    if (w <= 0 || h <= 0 || w > 1000000 || h > 1000000 || x < -1000000 || y < -1000000 || x > 1000000 || y > 1000000)
-        return false;
-    area = Rect::FromXywh(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), static_cast<std::int32_t>(w),
-                          static_cast<std::int32_t>(h));
-    return true;
-}
-
-bool X11HasShapeExtension()
-{
-    Display* display = XDisplay();
-    int opcode = 0, event = 0, error = 0;
-    return display && XQueryExtension(display, "SHAPE", &opcode, &event, &error);
-}
-
-bool X11HasCompositor()
-{
-    Display* display = XDisplay();
-    if (!display)
-        return false;
-    const std::string name = "_NET_WM_CM_S" + std::to_string(DefaultScreen(display));
-    const Atom selection = XInternAtom(display, name.c_str(), False);
-    return XGetSelectionOwner(display, selection) != None;
+    XFlush(display);
 }
