@@ -12,7 +12,7 @@
 #include <QTimer>
 
 #include "os/win_types.h"
-#include "platform/color_key_shape.h"
+#include "platform/color_key_shape_qt.h"
 #include "platform/layered_qt.h"
 #include "platform/x11_window.h"
 

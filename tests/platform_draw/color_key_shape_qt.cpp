@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "platform/color_key_shape.h"
+#include "platform/color_key_shape_qt.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // of the row above extends that band instead of starting a new one, so text lines of a few
 // hundred glyph pixels become a few hundred rectangles, not thousands.
 
-#include "platform/color_key_shape.h"
+#include "platform/color_key_shape_qt.h"
 
 #include <algorithm>
 #include <cmath>
