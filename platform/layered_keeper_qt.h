@@ -12,7 +12,7 @@
 #include <QTimer>
 
 #include "os/win_types.h"
-#include "platform/color_key_shape.h"
+#include "platform/color_key_shape_qt.h"
 #include "platform/layered_qt.h"
 #include "platform/x11_window.h"
 
@@ -46,6 +46,7 @@ private:
     const QImage* ShownPixels(QSize deviceSize) const;
     const QImage& Rendered(const QRect& bounds, QSize deviceSize, qreal ratio);
     void ApplyShape();
+    void CutBeforeFlush(QWidget* widget, const QRegion& painted);
     void SetMask();
     void ClearShape();
     X11ShapeKind ShapeKind() const { return m_transparent ? X11ShapeKind::Input : X11ShapeKind::Bounding; }
