@@ -22,6 +22,12 @@ QRegion RegionOf(const std::vector<QRect>& rects)
     return region;
 }
 
+// The same pixels, however the two regions happen to be cut into rectangles.
+bool Same(const QRegion& a, const QRegion& b)
+{
+    return (a ^ b).isEmpty();
+}
+
 // The pixels of image that are not the key colour, pixel by pixel.
 QRegion NonKey(const QImage& image)
 {
@@ -132,14 +138,14 @@ TEST(ColorKeyShape, ACutTakesOnlyThePixelsTurnedToKeyAndLeavesTheJoiningOnesToTh
         const std::vector<QRect> cut = shape.Cut(image, step.cutArea, kKey);
         EXPECT_TRUE(YxBanded(cut)) << step.what;
         const QRegion turnedToKey = (keptBefore - NonKey(image)) & step.cutArea;
-        EXPECT_EQ(RegionOf(cut), turnedToKey) << step.what;
-        EXPECT_EQ(RegionOf(shape.Rects()), keptBefore - turnedToKey) << step.what << ": the cut adds nothing";
+        EXPECT_TRUE(Same(RegionOf(cut), turnedToKey)) << step.what;
+        EXPECT_TRUE(Same(RegionOf(shape.Rects()), keptBefore - turnedToKey)) << step.what << ": the cut adds nothing";
         EXPECT_TRUE(shape.Cut(image, step.cutArea, kKey).empty()) << step.what << ": cut twice";
 
         const ColorKeyShape::Change rest = shape.Update(image, label, kKey);
-        EXPECT_EQ(RegionOf(rest.removed), (keptBefore - NonKey(image)) - step.cutArea) << step.what;
-        EXPECT_EQ(RegionOf(rest.added), NonKey(image) - keptBefore) << step.what;
-        EXPECT_EQ(RegionOf(shape.Rects()), NonKey(image)) << step.what;
+        EXPECT_TRUE(Same(RegionOf(rest.removed), (keptBefore - NonKey(image)) - step.cutArea)) << step.what;
+        EXPECT_TRUE(Same(RegionOf(rest.added), NonKey(image) - keptBefore)) << step.what;
+        EXPECT_TRUE(Same(RegionOf(shape.Rects()), NonKey(image))) << step.what;
         EXPECT_NE(before, image) << step.what << ": the step must change pixels";
     }
 }
