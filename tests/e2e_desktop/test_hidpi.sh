@@ -120,7 +120,15 @@ for scale in 1 2; do
   desktop_window_shot "$MAIN_WID" "$ARTIFACTS/hidpi-transparent-${scale}x.png"
   crop "$ARTIFACTS/hidpi-transparent-${scale}x.png" $page_rect "$scale" "$WORK/page-$scale.png"
   weekday_pixels[$scale]=$(colour_pixels "$WORK/page-$scale.png" "$weekday")
-  back_pixels[$scale]=$(colour_pixels "$ARTIFACTS/hidpi-transparent-${scale}x.png" "$back")
+  # A rim beside the text stays; a shot taken while the screen is being updated may not show the
+  # window as it settles, so the count is taken again until it is zero or the time is up (the
+  # frames in between are test_color_key_steady's concern).
+  back_gone() {
+    desktop_window_shot "$MAIN_WID" "$WORK/back.png" || return 1
+    back_pixels[$scale]=$(colour_pixels "$WORK/back.png" "$back")
+    [ "${back_pixels[$scale]}" = 0 ]
+  }
+  xsession_wait 10 back_gone || cp "$WORK/back.png" "$ARTIFACTS/hidpi-transparent-${scale}x.png"
   desktop_stop_program
 done
 echo "weekday number pixels with a transparent background: ${weekday_pixels[1]} at 1x, ${weekday_pixels[2]} at 2x"
