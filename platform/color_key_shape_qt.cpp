@@ -128,31 +128,6 @@ ColorKeyShape::Change ColorKeyShape::Update(const QImage& image, const QRect& re
     return change;
 }
 
-std::vector<QRect> ColorKeyShape::Cut(const QImage& image, const QRect& requested, QRgb key)
-{
-    std::vector<QRect> removed;
-    const QRect area = requested & QRect(QPoint(), m_size) & image.rect();
-    if (area.isEmpty() || image.depth() != 32)
-        return removed;
-    constexpr QRgb mask = 0x00FFFFFFu;
-    key &= mask;
-    {
-        BandBuilder bands(removed);
-        Runs runs;
-        for (int y = area.top(); y <= area.bottom(); ++y) {
-            std::uint8_t* kept = &m_kept[static_cast<std::size_t>(y) * m_size.width() + area.left()];
-            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y)) + area.left();
-            CollectRuns(area.left(), area.width(), runs, [&](int x) { return kept[x] && (line[x] & mask) == key; });
-            if (runs.empty())
-                continue;
-            for (const auto& [left, right] : runs)
-                std::fill(kept + (left - area.left()), kept + (right - area.left()), std::uint8_t{0});
-            bands.AddRow(y, runs);
-        }
-    }
-    return removed;
-}
-
 std::vector<QRect> ColorKeyShape::Rects() const
 {
     std::vector<QRect> rects;

@@ -32,11 +32,6 @@ public:
     // key colour has already been painted transparent. Returns what changed.
     Change Update(const QImage& image, const QRect& area, QRgb key, double ratio = 1.0, QRgb mask = 0x00FFFFFFu);
 
-    // Reads area of image (one image pixel per pixel of the shape) and forgets only the kept
-    // pixels that are the key colour now; pixels that became kept stay unknown until the next
-    // Update. Returns the forgotten ones (as removed), for a shape that must lose them at once.
-    std::vector<QRect> Cut(const QImage& image, const QRect& area, QRgb key);
-
     // Every kept pixel.
     std::vector<QRect> Rects() const;
 

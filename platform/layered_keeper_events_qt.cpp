@@ -66,14 +66,11 @@ void LayeredKeeper::Watch(QWidget* widget)
     }
 }
 
-// Collects what was painted. The shape grows once the repaint has been flushed: the zero-time
-// timer fires after the update request that painted and flushed the window, or after a
-// synchronous repaint (joining earlier would show the pixels' old, key-coloured content). Where
-// the shape is the window's own in screen pixels, the widget is painted here and the pixels it
-// turned into the key colour leave the shape at once, before the store is flushed, so that the
-// key colour never shows for a frame. A window that shows its key transparent gets the paint
-// first too, and what came out as the key colour is made transparent before the store is
-// flushed; a child painted later is made so after its own paint.
+// Collects what was painted. The shape follows it once the repaint has been flushed: the
+// zero-time timer fires after the update request that painted and flushed the window, or after
+// a synchronous repaint. A window that shows its key transparent gets the paint first, and what
+// came out as the key colour is made transparent before the store is flushed; a child painted
+// later is made so after its own paint.
 bool LayeredKeeper::OnPaint(QWidget* widget, QEvent* event)
 {
     if (m_rendering)
@@ -84,13 +81,10 @@ bool LayeredKeeper::OnPaint(QWidget* widget, QEvent* event)
     if (!m_painted.contains(m_window->rect()))
         m_painted += painted;
     m_timer.start();
-    if (!m_transparent && !m_deviceShape)
+    if (!m_transparent)
         return false;
     static_cast<QObject*>(widget)->event(event);
-    if (m_transparent)
-        ClearKeyPixels(painted);
-    else
-        CutBeforeFlush(widget, painted);
+    ClearKeyPixels(painted);
     return true;
 }
 

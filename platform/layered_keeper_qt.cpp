@@ -165,62 +165,6 @@ void LayeredKeeper::Refresh()
     X11Flush();
 }
 
-// Called after widget painted (painted, in window coordinates) into the store and before the
-// store is flushed: the kept pixels it turned into the key colour leave the shape now, in one
-// request that reaches the server ahead of the frame. Only pixels no later paint of this
-// repaint can cover are read: children of the widget and siblings above it (of it or of one of
-// its parents) paint after it, over what it left in the key colour. At a fractional scale a
-// screen pixel shared with such a neighbour is left to the refresh after the flush.
-void LayeredKeeper::CutBeforeFlush(QWidget* widget, const QRegion& painted)
-{
-    if (!m_keyOn || !m_deviceShape || !m_applied || m_whole || m_awaitingPaint || !m_window->isVisible())
-        return;
-    const qreal ratio = std::max<qreal>(1.0, m_window->devicePixelRatioF());
-    const QRect full = m_window->rect();
-    const QSize deviceSize(qCeil(full.width() * ratio), qCeil(full.height() * ratio));
-    if (m_ratio != ratio || m_shape.Size() != deviceSize)
-        return;
-    const QImage* pixels = ShownPixels(deviceSize);
-    if (!pixels)
-        return;
-    QRegion settled = painted;
-    const auto mapped = [this](const QWidget* w) {
-        const QWidget* parent = w->parentWidget();
-        return parent && parent != m_window ? w->geometry().translated(parent->mapTo(m_window, QPoint()))
-                                            : w->geometry();
-    };
-    for (QObject* child : widget->children()) {
-        auto* w = qobject_cast<QWidget*>(child);
-        if (w && !w->isWindow() && w->isVisible())
-            settled -= mapped(w);
-    }
-    for (const QWidget* w = widget; w != m_window && w->parentWidget(); w = w->parentWidget()) {
-        const QObjectList& siblings = w->parentWidget()->children();
-        for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(w)) + 1; i > 0 && i < siblings.size(); ++i) {
-            auto* s = qobject_cast<QWidget*>(siblings[i]);
-            if (s && !s->isWindow() && s->isVisible())
-                settled -= mapped(s);
-        }
-    }
-    QRegion cut;
-    const QRgb key = QColorOf(m_key).rgb();
-    for (const QRect& r : settled) {
-        const QRect area(QPoint(qCeil(r.left() * ratio), qCeil(r.top() * ratio)),
-                         QPoint(qFloor((r.right() + 1) * ratio) - 1, qFloor((r.bottom() + 1) * ratio) - 1));
-        const std::vector<QRect> removed = m_shape.Cut(*pixels, area, key);
-        if (removed.empty())
-            continue;
-        QRegion part;
-        part.setRects(removed.data(), static_cast<int>(removed.size()));
-        cut += part;
-    }
-    if (cut.isEmpty())
-        return;
-    // A region's rectangles come in Y-X bands, as the request takes them.
-    X11CombineShape(m_window, X11ShapeOp::Subtract, std::vector<QRect>(cut.begin(), cut.end()), ShapeKind());
-    X11Flush();
-}
-
 // The window's pixels as Qt last flushed them to the screen (its backing store, at the
 // screen's resolution), once it has been painted whole since it was shown or resized; null
 // before that or where the store is not an image. Reading them costs no second paint.

@@ -46,7 +46,6 @@ private:
     const QImage* ShownPixels(QSize deviceSize) const;
     const QImage& Rendered(const QRect& bounds, QSize deviceSize, qreal ratio);
     void ApplyShape();
-    void CutBeforeFlush(QWidget* widget, const QRegion& painted);
     void SetMask();
     void ClearShape();
     X11ShapeKind ShapeKind() const { return m_transparent ? X11ShapeKind::Input : X11ShapeKind::Bounding; }

@@ -22,12 +22,6 @@ QRegion RegionOf(const std::vector<QRect>& rects)
     return region;
 }
 
-// The same pixels, however the two regions happen to be cut into rectangles.
-bool Same(const QRegion& a, const QRegion& b)
-{
-    return (a ^ b).isEmpty();
-}
-
 // The pixels of image that are not the key colour, pixel by pixel.
 QRegion NonKey(const QImage& image)
 {
@@ -105,48 +99,6 @@ TEST(ColorKeyShape, EachChangeTurnsTheShapeBeforeIntoExactlyTheKeptPixelsAfter)
         EXPECT_EQ(kept, NonKey(image)) << step.what;
         EXPECT_EQ(RegionOf(shape.Rects()), kept) << step.what;
         EXPECT_TRUE(YxBanded(shape.Rects())) << step.what;
-    }
-}
-
-// A repaint is followed in two steps: first the pixels that became the key colour are cut away
-// (before the frame is shown), then, after it, the rest of the change. The cut takes exactly the
-// kept pixels inside its area that are the key now and adds nothing; the change after it holds
-// only what joins, and together they give the shape of the new pixels.
-TEST(ColorKeyShape, ACutTakesOnlyThePixelsTurnedToKeyAndLeavesTheJoiningOnesToTheUpdate)
-{
-    QImage image = Background(160, 60);
-    const QRect label(10, 10, 120, 18);
-    ColorKeyShape shape;
-    shape.Reset(image.size());
-    Text(image, QStringLiteral("21:46:15"), label.topLeft());
-    shape.Update(image, image.rect(), kKey);
-
-    struct Step {
-        const char* what;
-        QString text;
-        QRect cutArea;  // the part of the repaint no later paint covers
-    };
-    const Step steps[] = {{"the seconds change", QStringLiteral("21:46:16"), label},
-                          {"other digits", QStringLiteral("21:46:20"), label},
-                          {"only the left half is settled", QStringLiteral("09:03:48"), QRect(10, 10, 40, 18)},
-                          {"the text is gone", QString(), label},
-                          {"text again, nothing to cut", QStringLiteral("88:88:88"), label}};
-    for (const Step& step : steps) {
-        const QImage before = image;
-        const QRegion keptBefore = RegionOf(shape.Rects());
-        Text(image, step.text, label.topLeft());
-        const std::vector<QRect> cut = shape.Cut(image, step.cutArea, kKey);
-        EXPECT_TRUE(YxBanded(cut)) << step.what;
-        const QRegion turnedToKey = (keptBefore - NonKey(image)) & step.cutArea;
-        EXPECT_TRUE(Same(RegionOf(cut), turnedToKey)) << step.what;
-        EXPECT_TRUE(Same(RegionOf(shape.Rects()), keptBefore - turnedToKey)) << step.what << ": the cut adds nothing";
-        EXPECT_TRUE(shape.Cut(image, step.cutArea, kKey).empty()) << step.what << ": cut twice";
-
-        const ColorKeyShape::Change rest = shape.Update(image, label, kKey);
-        EXPECT_TRUE(Same(RegionOf(rest.removed), (keptBefore - NonKey(image)) - step.cutArea)) << step.what;
-        EXPECT_TRUE(Same(RegionOf(rest.added), NonKey(image) - keptBefore)) << step.what;
-        EXPECT_TRUE(Same(RegionOf(shape.Rects()), NonKey(image))) << step.what;
-        EXPECT_NE(before, image) << step.what << ": the step must change pixels";
     }
 }
 
