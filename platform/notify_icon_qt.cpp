@@ -1,17 +1,10 @@
 // The notification-area icon on QSystemTrayIcon. Its activations reach the owner window as the
 // callback message with the mouse message a click on the icon stands for. A double click comes
 // as a left click followed by the double click, as Qt reports it.
-//
-// An XEmbed host can take the icon in and never show it (seen with trayer when the icon's dock
-// request and the host's own set-up cross on a busy desktop): the icon's window is then mapped
-// inside a socket the host left unmapped, and the user has no icon to click. For a short while
-// after the icon is shown, it is checked now and then; found hidden that way twice in a row, it
-// is shown anew, which asks the host to dock it again.
 
 #include <QApplication>
 #include <QPointer>
 #include <QSystemTrayIcon>
-#include <QTimer>
 #include <QWidget>
 
 #include <cstring>
@@ -23,7 +16,6 @@
 #include "platform/notify_icon.h"
 #include "platform/notify_icon_qt.h"
 #include "platform/window_impl_qt.h"
-#include "platform/x11_window.h"
 
 namespace {
 
@@ -60,62 +52,6 @@ std::uint32_t MouseMessageOf(QSystemTrayIcon::ActivationReason reason)
     }
 }
 
-// The windows Qt shows its tray icons in (the toolkit's own class, one a shown icon).
-std::vector<QWidget*> TrayIconWindows()
-{
-    std::vector<QWidget*> windows;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->inherits("QSystemTrayIconSys") && widget->testAttribute(Qt::WA_WState_Created))
-            windows.push_back(widget);
-    }
-    return windows;
-}
-
-// Watches the icon for the first half minute after it was shown: every three seconds, whether the
-// host left it hidden. Nothing runs once that time is over or when not on X11.
-class DockWatch : public QObject {
-public:
-    explicit DockWatch(QSystemTrayIcon* icon) : QObject(icon), m_icon(icon)
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this]() { Check(); });
-        m_timer.start(kIntervalMs);
-    }
-
-private:
-    static constexpr int kIntervalMs = 3000;
-    static constexpr int kChecks = 10;
-    static constexpr int kRedocks = 3;
-
-    void Check()
-    {
-        if (++m_checks >= kChecks)
-            m_timer.stop();
-        if (!m_icon->isVisible() || !QSystemTrayIcon::isSystemTrayAvailable())
-            return;
-        bool hidden = false;
-        for (QWidget* window : TrayIconWindows())
-            hidden = hidden || X11MappedButUnviewable(window->winId());
-        if (!hidden || !m_hiddenBefore) {
-            // Hidden once may be a host that is only slow; hidden at the next check too, it is not.
-            m_hiddenBefore = hidden;
-            return;
-        }
-        m_hiddenBefore = false;
-        if (++m_redocks > kRedocks)
-            return;  // a host that keeps the icon hidden on purpose is left alone
-        m_icon->hide();
-        m_icon->show();
-        m_checks = 0;
-        m_timer.start(kIntervalMs);
-    }
-
-    QSystemTrayIcon* m_icon;
-    QTimer m_timer;
-    int m_checks = 0;
-    int m_redocks = 0;
-    bool m_hiddenBefore = false;
-};
-
 bool Add(const NotifyIconData& data)
 {
     if (FindEntry(data.window, data.id) != Entries().end())
@@ -140,8 +76,6 @@ bool Add(const NotifyIconData& data)
                          });
     }
     icon->show();  // with no notification area yet it docks when one appears
-    if (X11Active())
-        new DockWatch(icon);
     Entries().push_back({data.window, data.id, icon});
     return true;
 }

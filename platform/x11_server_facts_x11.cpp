@@ -1,5 +1,5 @@
 // Facts of the X server and its desktop: whether the application runs on X11, the window
-// manager's work area, whether a compositing manager runs, and whether a window can be seen.
+// manager's work area, and whether a compositing manager runs.
 
 #include <string>
 #include <vector>
@@ -72,13 +72,4 @@ bool X11HasCompositor()
     const std::string name = "_NET_WM_CM_S" + std::to_string(DefaultScreen(display));
     const Atom selection = XInternAtom(display, name.c_str(), False);
     return XGetSelectionOwner(display, selection) != None;
-}
-
-bool X11MappedButUnviewable(unsigned long window)
-{
-    Display* display = XDisplay();
-    XWindowAttributes attributes{};
-    if (!display || !window || !XGetWindowAttributes(display, window, &attributes))
-        return false;
-    return attributes.map_state == IsUnviewable;
 }

@@ -69,9 +69,6 @@ struct Rect;
 bool X11ReadWorkArea(Rect& area);  // the window manager's _NET_WORKAREA of the current desktop
 bool X11HasShapeExtension();
 bool X11HasCompositor();           // a compositing manager owns _NET_WM_CM_S<screen>
-// True when the X window is mapped but a window it lies in is not: a notification-area icon that
-// the host took in (reparented) and never showed.
-bool X11MappedButUnviewable(unsigned long window);
 
 // Calls changed (on receiver's thread, from the event loop) whenever the owner of
 // _NET_WM_CM_S<screen> changes: a compositing manager started or quit. Watched through the
