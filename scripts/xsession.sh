@@ -74,17 +74,36 @@ xsession_start() {
       sleep 0.05
     done
   fi
-  if [ "${XSESSION_NO_TRAY:-0}" != 1 ]; then
-    trayer --edge bottom --align right --widthtype pixel --width 120 --height 24 \
-      --transparent false --SetDockType true --expand false >"$XSESSION_DIR/trayer.log" 2>&1 &
-    XSESSION_TRAY=$!
-    for i in $(seq 1 100); do
-      xprop -root 2>/dev/null | grep -q . || true
-      xwininfo -root -tree 2>/dev/null | grep -qi 'panel\|trayer' && break
-      sleep 0.05
-    done
-  fi
+  [ "${XSESSION_NO_TRAY:-0}" = 1 ] || xsession_start_tray
   export QT_QPA_PLATFORM=xcb
+}
+
+# The notification-area host (trayer), started after the window manager as a desktop starts its
+# panel; sets XSESSION_TRAY.
+xsession_start_tray() {
+  local i
+  trayer --edge bottom --align right --widthtype pixel --width 120 --height 24 \
+    --transparent false --SetDockType true --expand false >>"$XSESSION_DIR/trayer.log" 2>&1 &
+  XSESSION_TRAY=$!
+  for i in $(seq 1 100); do
+    xwininfo -root -tree 2>/dev/null | grep -qi 'panel\|trayer' && break
+    sleep 0.05
+  done
+}
+
+# A tray host that was running while the window manager was replaced or went away shows no icon
+# docked after that (trayer leaves their sockets unmapped): tests that change the window manager
+# start the host again, as a desktop session would start its panel after the new manager.
+xsession_restart_tray() {
+  [ -n "${XSESSION_TRAY:-}" ] || return 0
+  kill "$XSESSION_TRAY" 2>/dev/null || true
+  wait "$XSESSION_TRAY" 2>/dev/null || true
+  local i
+  for i in $(seq 1 100); do
+    xwininfo -root -tree 2>/dev/null | grep -q '"panel"' || break
+    sleep 0.05
+  done
+  xsession_start_tray
 }
 
 xsession_start_openbox() {

@@ -46,6 +46,7 @@ screen_wm() {
         SCREEN_WM_RUN=$!
         xsession_wait 20 screen_wm_is Xfwm4 || { echo "xfwm4 did not start" >&2; cat "$WORK/xfwm4.log" >&2; return 1; }
       fi
+      xsession_restart_tray
       ;;
     *) echo "no such window manager choice: $1" >&2; return 1 ;;
   esac
