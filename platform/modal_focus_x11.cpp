@@ -14,19 +14,12 @@
 #include <QtGui/qguiapplication_platform.h>
 
 #include "platform/modal_focus.h"
+#include "platform/x11_display_x11.h"
 
 #include <X11/Xlib.h>
 #include <xcb/xcb.h>
 
 namespace {
-
-Display* XDisplay()
-{
-    if (!qGuiApp)
-        return nullptr;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->display() : nullptr;
-}
 
 // The topmost modal window when the X focus window xWindow is it and the toolkit's focus window
 // is not: the case in which the toolkit would send the key elsewhere.

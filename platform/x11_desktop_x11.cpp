@@ -5,6 +5,7 @@
 #include <QtGui/qguiapplication_platform.h>
 
 #include "os/win_types.h"
+#include "platform/x11_display_x11.h"
 #include "platform/x11_desktop.h"
 
 #include <X11/Xlib.h>
@@ -12,14 +13,6 @@
 #include <xcb/xproto.h>
 
 namespace {
-
-Display* XDisplay()
-{
-    if (!qGuiApp)
-        return nullptr;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->display() : nullptr;
-}
 
 struct DesktopAtoms {
     Atom workArea = None;
