@@ -59,7 +59,9 @@ declare -A display=()
 start_display() {
   local c=$1 n= i dir="$work/$1"
   mkdir -p "$dir" && : > "$dir/displayfd"
-  Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp 3> "$dir/displayfd" > "$dir/xvfb.log" 2>&1 &
+  # -noreset: a server that resets when its last client leaves drops the clients that connect
+  # at that moment (the polls below and the window manager's start).
+  Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp -noreset 3> "$dir/displayfd" > "$dir/xvfb.log" 2>&1 &
   proc[$c.x]=$!
   for i in $(seq 1 200); do
     n=$(head -n 1 "$dir/displayfd" 2>/dev/null || true)

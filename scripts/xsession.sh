@@ -37,8 +37,10 @@ xsession_start() {
   local geometry=${1:-1280x800} n=
   XSESSION_DIR=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-x.XXXXXX")
   # Xvfb picks a free display number itself and writes it once it accepts clients, so sessions
-  # started at the same time never race for one number.
-  Xvfb -displayfd 3 -screen 0 "${geometry}x24" -nolisten tcp 3>"$XSESSION_DIR/display" >"$XSESSION_DIR/xvfb.log" 2>&1 &
+  # started at the same time never race for one number. -noreset: by default the server resets
+  # when its last client leaves and closes the connections it accepted meanwhile, so a window
+  # manager that connects just as a polling xprop disconnects is told "cannot open display".
+  Xvfb -displayfd 3 -screen 0 "${geometry}x24" -nolisten tcp -noreset 3>"$XSESSION_DIR/display" >"$XSESSION_DIR/xvfb.log" 2>&1 &
   XSESSION_XVFB=$!
   n=$(xsession_display_number "$XSESSION_DIR/display" "$XSESSION_XVFB") || { echo "the virtual X display did not start" >&2; cat "$XSESSION_DIR/xvfb.log" >&2; return 1; }
   export DISPLAY=":$n"

@@ -58,7 +58,7 @@ screen_setup_nested() {
   ARTIFACTS=$2
   mkdir -p "$ARTIFACTS"
   desktop_work
-  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$WORK/host" >"$WORK/host.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3>"$WORK/host" >"$WORK/host.log" 2>&1 &
   SCREEN_NESTED_PIDS+=($!)
   host=$(xsession_display_number "$WORK/host" $!) || { echo "the host display did not start" >&2; return 1; }
   DISPLAY=":$host" Xephyr -displayfd 3 -screen "$3" -resizeable -nolisten tcp 3>"$WORK/nested" >"$WORK/nested.log" 2>&1 &
