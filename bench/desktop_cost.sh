@@ -58,7 +58,9 @@ XML
 declare -A display=()
 start_display() {
   local c=$1 n= i dir="$work/$1"
-  mkdir -p "$dir" && : > "$dir/displayfd"
+  # Each round starts its processes afresh in the same folder: what an earlier round wrote there
+  # (the display number, xfwm4's process id) must not be taken for this round's.
+  mkdir -p "$dir" && : > "$dir/displayfd" && rm -f "$dir/xfwm4.pid"
   # -noreset: a server that resets when its last client leaves drops the clients that connect
   # at that moment (the polls below and the window manager's start).
   Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp -noreset 3> "$dir/displayfd" > "$dir/xvfb.log" 2>&1 &
@@ -146,7 +148,13 @@ launch() {
   awk -v s="$start" -v m="$(bench_now_ns)" 'BEGIN { printf "%.1f\n", (m - s) / 1e6 }' >> "$work/$c.startup"
 }
 
-cpu_of() { local p=${proc[$1]:-}; if [ -n "$p" ]; then bench_cpu_ns "$p"; else echo 0; fi; }
+# cpu_of CONFIG.ROLE: the process's run time so far in ns (0 for a role the configuration has
+# not). A process that has ended cannot be measured: it is written down, and the round is not used.
+cpu_of() {
+  local p=${proc[$1]:-}
+  [ -n "$p" ] || { echo 0; return; }
+  bench_cpu_ns "$p" 2> /dev/null || { echo "$1 (process $p) is gone" >> "$work/lost"; echo 0; }
+}
 
 echo "Desktop cost: ${#configs[@]} configurations side by side, $runs rounds of ${idle_seconds} s idle after ${settle_seconds} s" >&2
 for round in $(seq 1 "$runs"); do
@@ -169,6 +177,11 @@ for round in $(seq 1 "$runs"); do
       >> "$work/$c.cpu"
   done
   for c in "${order[@]}"; do stop_config "$c"; done
+  if [ -s "$work/lost" ]; then
+    echo "round $round: a measured process ended before the round did, so its time is unknown:" >&2
+    cat "$work/lost" >&2
+    exit 1
+  fi
   echo "  round $round of $runs done" >&2
 done
 
