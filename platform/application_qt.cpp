@@ -127,6 +127,10 @@ int CApplication::Run(int argc, char** argv)
     if (OnWaylandSession() && !std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "xcb", 1);
     RegisterFontSubstitutions();
+    // A write to an X server that has gone away must fail, not kill the program with SIGPIPE
+    // before the toolkit has seen the broken connection and ended it with a word on standard
+    // error. The program writes to no pipe or socket whose reader it could lose otherwise.
+    std::signal(SIGPIPE, SIG_IGN);
     ToolkitApplication app(argc, argv);
     PrepareApplication(app);
     InstallTerminationSignals();

@@ -15,6 +15,11 @@ for situation in idle tray-menu; do
   before=$(cd "$PROG_DIR" && find . -type f -print0 | sort -z | xargs -0 sha256sum)
   main_launch
   xsession_wait 15 main_tray_icons_are "$PROG_PID" 1 || { echo "$situation: no tray icon" >&2; exit 1; }
+  # Whichever comes first once the server is gone, a read of the closed connection or a write to
+  # it, must end the program the same way: a write may not kill it with SIGPIPE (which took the
+  # race now and then on a busy machine), so the program ignores that signal.
+  sigign=$(awk '$1 == "SigIgn:" { print $2 }' "/proc/$PROG_PID/status")
+  (( (16#$sigign >> (13 - 1)) & 1 )) || { echo "$situation: the program does not ignore SIGPIPE (SigIgn $sigign)" >&2; exit 1; }
   if [ "$situation" = tray-menu ]; then
     main_tray_icon_centre "$PROG_PID"
     xdotool mousemove "$TX" "$TY" click 3
