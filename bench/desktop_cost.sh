@@ -37,6 +37,14 @@ stop_config() {
   for role in app cm wm bus x; do
     p=${proc[$c.$role]:-}
     [ -n "$p" ] || continue
+    if [ "$role" = bus ]; then
+      # dbus-run-session ends its bus once xfwm4 has gone; stopped itself, it would leave the
+      # bus daemon running. So it is given a few seconds to end on its own first.
+      for _ in $(seq 1 100); do
+        kill -0 "$p" 2>/dev/null || break
+        sleep 0.05
+      done
+    fi
     kill "$p" 2>/dev/null || true
     wait "$p" 2>/dev/null || true
     unset "proc[$c.$role]"
@@ -76,7 +84,8 @@ start_display() {
     # xfwm4 is window manager and compositor in one process: its time is counted once, as the
     # window manager's. It reads its settings through xfconf, which needs a D-Bus session: one
     # of its own, with xfwm4's own process id written down for its time.
-    DISPLAY=":$n" env -u DBUS_SESSION_BUS_ADDRESS -u SESSION_MANAGER \
+    # NO_AT_BRIDGE: no accessibility bus, which would outlive the session.
+    DISPLAY=":$n" NO_AT_BRIDGE=1 env -u DBUS_SESSION_BUS_ADDRESS -u SESSION_MANAGER \
       dbus-run-session -- sh -c 'echo $$ > "$1"; exec xfwm4 --compositor=on' sh "$dir/xfwm4.pid" \
       > "$dir/xfwm4.log" 2>&1 &
     proc[$c.bus]=$!
