@@ -184,7 +184,13 @@ xsession_stop() {
   # xfwm4 is no child of this shell: its D-Bus session ends its bus once xfwm4 has gone, and is
   # waited for (and stopped itself only if it does not end by then).
   if [ -n "${XSESSION_DBUS:-}" ]; then
-    xsession_wait 10 xsession_gone "$XSESSION_DBUS" || kill "$XSESSION_DBUS" 2>/dev/null || true
+    if ! xsession_wait 10 xsession_gone "$XSESSION_DBUS"; then
+      # xfwm4 has not ended on SIGTERM (it can hang in its exit), and dbus-run-session stopped
+      # by itself would leave its bus daemon running: its children, xfwm4 and the bus, are
+      # killed first.
+      pkill -KILL -P "$XSESSION_DBUS" 2>/dev/null || true
+      kill "$XSESSION_DBUS" 2>/dev/null || true
+    fi
     wait "$XSESSION_DBUS" 2>/dev/null || true
   fi
   if [ -n "${XSESSION_XVFB:-}" ]; then
