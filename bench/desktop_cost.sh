@@ -38,15 +38,11 @@ stop_config() {
     p=${proc[$c.$role]:-}
     [ -n "$p" ] || continue
     if [ "$role" = bus ]; then
-      # dbus-run-session ends its bus once xfwm4 has gone; stopped itself, it would leave the
-      # bus daemon running. So it is given a few seconds to end on its own first.
-      for _ in $(seq 1 100); do
-        kill -0 "$p" 2>/dev/null || break
-        sleep 0.05
-      done
+      xsession_end_dbus_session "$p" 5
+    else
+      kill "$p" 2>/dev/null || true
+      wait "$p" 2>/dev/null || true
     fi
-    kill "$p" 2>/dev/null || true
-    wait "$p" 2>/dev/null || true
     unset "proc[$c.$role]"
   done
 }

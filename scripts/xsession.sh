@@ -173,6 +173,18 @@ xsession_has_compositor() {
   xwininfo -root -children 2>/dev/null | grep -q '"xcompmgr"\|"Xfwm4": '
 }
 
+# Ends a dbus-run-session (a child of this shell) whose program was just told to stop: it ends
+# its bus itself once the program has gone. If that has not happened within SECONDS (xfwm4 can
+# hang in its exit on SIGTERM), the program and the bus daemon are killed first, since
+# dbus-run-session stopped by itself would leave its bus daemon running.
+xsession_end_dbus_session() {  # PID SECONDS
+  if ! xsession_wait "$2" xsession_gone "$1"; then
+    pkill -KILL -P "$1" 2>/dev/null || true
+    kill "$1" 2>/dev/null || true
+  fi
+  wait "$1" 2>/dev/null || true
+}
+
 xsession_stop() {
   local pid
   # Only what xsession_start started is stopped and waited for; other children of the caller are
@@ -182,17 +194,8 @@ xsession_stop() {
     wait "$pid" 2>/dev/null || true
   done
   # xfwm4 is no child of this shell: its D-Bus session ends its bus once xfwm4 has gone, and is
-  # waited for (and stopped itself only if it does not end by then).
-  if [ -n "${XSESSION_DBUS:-}" ]; then
-    if ! xsession_wait 10 xsession_gone "$XSESSION_DBUS"; then
-      # xfwm4 has not ended on SIGTERM (it can hang in its exit), and dbus-run-session stopped
-      # by itself would leave its bus daemon running: its children, xfwm4 and the bus, are
-      # killed first.
-      pkill -KILL -P "$XSESSION_DBUS" 2>/dev/null || true
-      kill "$XSESSION_DBUS" 2>/dev/null || true
-    fi
-    wait "$XSESSION_DBUS" 2>/dev/null || true
-  fi
+  # waited for.
+  [ -z "${XSESSION_DBUS:-}" ] || xsession_end_dbus_session "$XSESSION_DBUS" 10
   if [ -n "${XSESSION_XVFB:-}" ]; then
     kill "$XSESSION_XVFB" 2>/dev/null || true
     wait "$XSESSION_XVFB" 2>/dev/null || true
