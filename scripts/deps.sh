@@ -19,11 +19,11 @@ display_packages=(xvfb xauth openbox trayer xdotool x11-utils imagemagick)
 # The tests: GoogleTest, Google Benchmark, clang for the sanitizers and fuzzing, the desktop-entry
 # validator and xwd; xrandr, Xephyr and xfwm4 (in a D-Bus session of its own) for screens that
 # change and a second window manager; xcompmgr, the compositor the transparent background is
-# tested under; xclip to read a message box's copied text; Node.js for the
-# holiday data the default holiday list is checked against; Python for the check of the include
-# graph (scripts/check-layers.py).
+# tested under; xclip to read a message box's copied text; faketime for the runs on other dates
+# (scripts/test-dates.sh); Node.js for the holiday data the default holiday list is checked
+# against; Python for the check of the include graph (scripts/check-layers.py).
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev desktop-file-utils x11-apps
-  x11-xserver-utils xserver-xephyr xfwm4 xfconf dbus-daemon xcompmgr xclip nodejs python3)
+  x11-xserver-utils xserver-xephyr xfwm4 xfconf dbus-daemon xcompmgr xclip faketime nodejs python3)
 # npm is Debian's package, unless the installed nodejs package brings npm itself (and then
 # conflicts with it).
 command -v npm >/dev/null 2>&1 || test_packages+=(npm)

@@ -7,9 +7,11 @@
 # Arguments: the tessaly binary, the artifacts directory.
 set -euo pipefail
 source "$(dirname "$0")/desktop_lib.sh"
+e2e_pin_today
 desktop_setup "$1" "$2"
 
-today=$(date +%Y%m%d)
+read -r year month day <<< "$E2E_TODAY"
+today=$(printf '%04d%02d%02d' "$year" "$month" "$day")
 
 # A rectangle of the main window given in dialog units (the template is 177 x 211), in 1x pixels
 # of a window W x H at scale 1, shrunk by INSET pixels on every side; printed as "X Y W H".

@@ -7,6 +7,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 source "$here/tests/e2e_main/main_lib.sh"
+e2e_pin_today
 
 main_setup "$1" "$2"
 main_prog_dir "" no-holidays
@@ -18,7 +19,7 @@ mkdir -p "$shots"
 fail() { echo "$*" >&2; exit 1; }
 
 # The program opens on the current month; the first page is moved one month per click.
-read -r shown_year shown_month < <(date '+%Y %-m')
+read -r shown_year shown_month _ <<< "$E2E_TODAY"
 # Clicks alternate between two points of the button, so that two quick clicks never make a
 # double click.
 side=0

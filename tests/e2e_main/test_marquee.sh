@@ -5,11 +5,12 @@
 # Arguments: the tessaly binary, the artifacts directory.
 set -euo pipefail
 source "$(dirname "$0")/main_lib.sh"
+e2e_pin_today
 main_setup "$1" "$2"
 
 main_prog_dir $'[DISP_TIME]\nYEAR=0\nMONTH=0\nDAY=0\nYOUBI=0\nHH=0\nMM=0\nSS=0\n'
 mkdir -p "$PROG_DIR/data"
-printf 'Tessaly marquee test,16777215,1,140' > "$PROG_DIR/data/$(date +%Y%m%d).dat"
+printf 'Tessaly marquee test,16777215,1,140' > "$PROG_DIR/data/$(printf '%04d%02d%02d' $E2E_TODAY).dat"
 main_launch
 xsession_wait 10 main_window_at "$MAIN_WID" 0 0 || { echo "the window did not open at (0, 0)" >&2; exit 1; }
 xsession_geometry "$MAIN_WID"

@@ -6,9 +6,10 @@
 # Arguments: the tessaly binary, the artifacts directory.
 set -euo pipefail
 source "$(dirname "$0")/notes_lib.sh"
+e2e_pin_today
 
 notes_start_at "$1" "$2" 400 100
-read -r year month day < <(date '+%Y %-m %-d')
+read -r year month day <<< "$E2E_TODAY"
 [ -d "$PROG_DIR/data" ] || { echo "no data folder after the start" >&2; exit 1; }
 
 # The input window is 107 x 102 dialog units inside a 3-pixel frame: the edit field covers

@@ -6,9 +6,10 @@
 set -euo pipefail
 source "$(dirname "$0")/notes_lib.sh"
 source "$(dirname "$0")/../e2e_main/main_lib.sh"
+e2e_pin_today
 trap notes_stop EXIT
 
-read -r year month day < <(date '+%Y %-m %-d')
+read -r year month day <<< "$E2E_TODAY"
 notes_start "$1" "$2" $'[DISP]\nX=400\nY=100\n'
 ARTIFACTS=$NOTES_ARTIFACTS
 mkdir -p "$PROG_DIR/data"

@@ -5,9 +5,10 @@
 # Arguments: the tessaly binary, the artifacts directory.
 set -euo pipefail
 source "$(dirname "$0")/notes_lib.sh"
+e2e_pin_today
 
 notes_start_at "$1" "$2" 400 100
-read -r year month day < <(date '+%Y %-m %-d')
+read -r year month day <<< "$E2E_TODAY"
 
 xdotool windowactivate --sync "$MAIN_WID" 2>/dev/null || true
 xdotool key --clearmodifiers Return

@@ -8,6 +8,7 @@ set -euo pipefail
 here=$(dirname "$0")
 source "$here/../e2e_main/main_lib.sh"
 source "$here/notes_lib.sh"
+e2e_pin_today
 main_setup "$1" "$2"
 NOTES_ARTIFACTS=$ARTIFACTS
 
@@ -48,7 +49,7 @@ done
 [ -n "$MAIN_WID" ] || { echo "the main window did not appear" >&2; exit 1; }
 
 # A note registered for today lands in the Japanese-named directory.
-read -r year month day < <(date '+%Y %-m %-d')
+read -r year month day <<< "$E2E_TODAY"
 notes_day_cell_centre "$year" "$month" "$day"
 xdotool mousemove "$CX" "$CY" click 1
 notes_wait_input_window 15

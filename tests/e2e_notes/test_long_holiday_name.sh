@@ -5,9 +5,10 @@
 # Arguments: the tessaly binary, the artifacts directory.
 set -euo pipefail
 source "$(dirname "$0")/notes_lib.sh"
+e2e_pin_today
 trap 'notes_stop; rm -rf "${work:-}"' EXIT
 
-read -r year month day < <(date '+%Y %-m %-d')
+read -r year month day <<< "$E2E_TODAY"
 work=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-holidays.XXXXXX")
 # 8 MiB of "長" (0x92 0xB7) for the name of the 15th; the 8th is "中秋" (0x92 0x86 0x8F 0x48).
 printf '\x92\xb7' > "$work/name"

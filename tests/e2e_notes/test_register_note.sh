@@ -4,11 +4,12 @@
 # Arguments: the tessaly binary, the artifacts directory.
 set -euo pipefail
 source "$(dirname "$0")/notes_lib.sh"
+e2e_pin_today
 
 # The main window away from the screen's edges, so the input window opens left of it.
 notes_start_at "$1" "$2" 400 100
 
-read -r year month day < <(date '+%Y %-m %-d')
+read -r year month day <<< "$E2E_TODAY"
 notes_day_cell_centre "$year" "$month" "$day"
 # A part of the cell well inside its edges.
 area_x=$((CX - CW / 2 + 2)) area_y=$((CY - CH / 2 + 2)) area_w=$((CW - 4)) area_h=$((CH - 4))

@@ -57,23 +57,21 @@ poll() {
   done
 }
 
-# TODAYMARK 1 and 0 on the real program and the real date. The date is read again afterwards,
-# and the whole comparison repeated should midnight have passed meanwhile.
-for attempt in 1 2; do
-  read -r year month day < <(date '+%Y %-m %-d')
-  other=$((day == 1 ? 2 : 1))
-  shares=()
-  for ini in "$with_mark" "$without_mark"; do
-    notes_start "$bin" "$artifacts" "$ini"
-    xdotool mousemove 1200 700
-    shot="$artifacts/today-mark-$(( ${#shares[@]} / 2 )).png"
-    sleep 0.3
-    xsession_screenshot "$shot"
-    cell_box 2 "$year" "$month" "$day"; shares+=("$(edge_share "$shot")")
-    cell_box 2 "$year" "$month" "$other"; shares+=("$(edge_share "$shot")")
-    notes_stop
-  done
-  [ "$(date '+%Y %-m %-d')" = "$year $month $day" ] && break
+# TODAYMARK 1 and 0 on today's date. The plain day compared with today lies two or three rows
+# away and in another column, so that the band around its cell never reaches today's frame.
+e2e_pin_today
+read -r year month day <<< "$E2E_TODAY"
+other=$((day <= 13 ? day + 15 : day - 13))
+shares=()
+for ini in "$with_mark" "$without_mark"; do
+  notes_start "$bin" "$artifacts" "$ini"
+  xdotool mousemove 1200 700
+  shot="$artifacts/today-mark-$(( ${#shares[@]} / 2 )).png"
+  sleep 0.3
+  xsession_screenshot "$shot"
+  cell_box 2 "$year" "$month" "$day"; shares+=("$(edge_share "$shot")")
+  cell_box 2 "$year" "$month" "$other"; shares+=("$(edge_share "$shot")")
+  notes_stop
 done
 echo "edge shares: today/other with the mark ${shares[0]}/${shares[1]}, without ${shares[2]}/${shares[3]}"
 [ "${shares[0]}" -ge 60 ] || { echo "today's cell carries no frame with TODAYMARK=1" >&2; exit 1; }
@@ -84,7 +82,6 @@ done
 # Midnight with the clock of the test build.
 export TESSALY_CLOCK_START="2026-03-31 23:59:45"
 notes_start "$clocked" "$artifacts" "$with_mark"
-unset TESSALY_CLOCK_START
 xdotool mousemove 1200 700
 shot="$artifacts/today-mark-before-midnight.png"
 marks() {  # SHOT: sets OLD NEW, the edge shares of 31 March and 1 April

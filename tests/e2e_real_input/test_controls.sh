@@ -8,6 +8,7 @@
 # Arguments: the tessaly binary, the artifacts directory.
 set -euo pipefail
 source "$(dirname "$0")/real_lib.sh"
+e2e_pin_today
 
 # The main window away from the screen's edges, so that the input and settings windows open
 # left of it and inside the screen; opaque, so that a compositor shows its colours unblended.
@@ -93,7 +94,7 @@ ROWS=(
 
 # ---- State of the run and the windows it opened --------------------------------------------
 
-read -r NOW_Y NOW_M < <(date '+%Y %-m')
+read -r NOW_Y NOW_M _ <<< "$E2E_TODAY"
 SHOWN_Y=$NOW_Y SHOWN_M=$NOW_M  # the month of the first page
 MAIN_SCALE=1
 INPUT_WID= SETTINGS_WID= PICKER_WID=

@@ -7,6 +7,7 @@
 # Arguments: the tessaly binary, the artifacts directory.
 set -euo pipefail
 source "$(dirname "$0")/real_lib.sh"
+e2e_pin_today
 
 # At the screen's left edge the input window opens at x = 0, over the main window's left part.
 real_start_at "$1" "$2" 0 100
@@ -32,7 +33,7 @@ owned_above() {  # OWNED OWNER X Y
   real_is_transient_for "$1" "$2" && real_above "$1" "$2" && on_top_at "$1" "$3" "$4"
 }
 
-read -r year month < <(date '+%Y %-m')
+read -r year month _ <<< "$E2E_TODAY"
 real_rects "$year" "$month"
 # Day cells of the second page right of where the input window reaches: clicks on the owner.
 input_w=$(awk '$1 == "window" && $2 == 103 { print $4 + 2 * $3 }' <<<"$REAL_RECTS")

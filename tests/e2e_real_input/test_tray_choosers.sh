@@ -7,6 +7,7 @@
 # Arguments: the tessaly binary, the artifacts directory.
 set -euo pipefail
 source "$(dirname "$0")/real_lib.sh"
+e2e_pin_today
 
 real_start_at "$1" "$2" 600 200
 shot() { echo "$ARTIFACTS/tray-choosers-$WM-$1.png"; }
@@ -20,7 +21,7 @@ unfixed() { xsession_screenshot "$(shot state)" && [ "$(tray_pixel "$(shot state
 fixed() { xsession_screenshot "$(shot state)" && [ "$(tray_pixel "$(shot state)" "$TODAY_X" "$TODAY_Y")" = "20 10 64" ]; }
 xsession_wait 10 unfixed || { echo "no today button to start with" >&2; exit 1; }
 
-read -r year month < <(date '+%Y %-m')
+read -r year month _ <<< "$E2E_TODAY"
 real_rects "$year" "$month"
 known=$(known_windows)
 real_click 102 day0.15 "$MAIN_WID"

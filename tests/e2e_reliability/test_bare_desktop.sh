@@ -6,6 +6,7 @@
 # Arguments: the tessaly binary, the artifacts directory.
 set -euo pipefail
 source "$(dirname "$0")/../e2e_notes/notes_lib.sh"  # the display and the template arithmetic
+e2e_pin_today
 bin=$1 artifacts=$2
 mkdir -p "$artifacts"
 
@@ -44,7 +45,7 @@ for i in 1 2; do
 done
 
 # A note for today, through the input window.
-read -r year month day < <(date '+%Y %-m %-d')
+read -r year month day <<< "$E2E_TODAY"
 notes_day_cell_centre "$year" "$month" "$day"
 xdotool mousemove "$CX" "$CY" click 1
 notes_wait_input_window 15

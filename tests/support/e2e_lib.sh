@@ -10,6 +10,11 @@
 #                                       (HOLIDAYS: empty for the program's own list, no-holidays
 #                                       for none, or a file to copy) and INI as tessaly.ini
 #   e2e_prog_dir [INI] [HOLIDAYS]       a fresh program directory like that; sets PROG_DIR
+#   e2e_pin_today                       for a test about today: reads the date once (sets E2E_TODAY
+#                                       to "YEAR MONTH DAY") and makes every program directory
+#                                       filled after it hold the test build whose clock starts at
+#                                       noon of that day, so that a midnight during the test never
+#                                       parts the test's day from the program's
 #   e2e_start [DIR]                     starts DIR/tessaly (PROG_DIR) without waiting; sets PID
 #   e2e_launch                          e2e_start, then waits for the main window; sets PROG_PID,
 #                                       MAIN_WID
@@ -38,8 +43,9 @@ e2e_setup() {
 }
 
 e2e_fill_prog_dir() {
-  local dir=$1 bin=$2 ini=${3:-} holidays=${4:-}
-  mkdir -p "$dir" && cp "$bin" "$dir/tessaly" || return 1
+  local dir=$1 bin=$2 ini=${3:-} holidays=${4:-} program=$2
+  [ -z "${E2E_TODAY:-}" ] || program=$(dirname "$bin")/../tests-bin/tessaly_clocked
+  mkdir -p "$dir" && cp "$program" "$dir/tessaly" || return 1
   # Without a holiday list beside it the program would ask about it first.
   if [ "$holidays" = no-holidays ]; then
     :
@@ -53,6 +59,14 @@ e2e_fill_prog_dir() {
   if [ -n "$ini" ]; then
     printf '%s' "$ini" > "$dir/tessaly.ini" || return 1
   fi
+}
+
+e2e_pin_today() {
+  E2E_TODAY=$(date '+%Y %-m %-d')
+  local year month day
+  read -r year month day <<< "$E2E_TODAY"
+  TESSALY_CLOCK_START=$(printf '%04d-%02d-%02d 12:00:00' "$year" "$month" "$day")
+  export TESSALY_CLOCK_START
 }
 
 e2e_prog_dir() {
