@@ -9,6 +9,7 @@
 #include "os/text_file.h"
 #include "windows/dlg_status.h"
 #include "window_fixture.h"
+#include "support/pinned_clock.h"
 
 namespace {
 
@@ -203,7 +204,7 @@ protected:
     void TearDown() override
     {
         MainWindowTest::TearDown();
-        SetClockSource(nullptr);
+        SetClockSource(PinnedClock());
     }
     // The days of both pages whose cells carry the mark, as YYYYMMDD.
     std::vector<int> MarkedDays()

@@ -16,6 +16,7 @@
 #include "schedule/day_schedule.h"
 #include "windows/dlg_input.h"
 #include "windows/dlg_status.h"
+#include "support/pinned_clock.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ protected:
     void TearDown() override
     {
         CloseWindow();
-        SetClockSource(nullptr);
+        SetClockSource(PinnedClock());
         SetCpuTimesSource("");
         ProgramDirTest::TearDown();
     }
