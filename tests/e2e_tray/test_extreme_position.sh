@@ -7,10 +7,13 @@ set -euo pipefail
 source "$(dirname "$0")/tray_lib.sh"
 tray_setup "$1" "$2"
 
-# The work area's right and bottom edges: "RIGHT BOTTOM".
+# The work area's right and bottom edges: "RIGHT BOTTOM", once the window manager has published
+# it (a moment after it has started).
 work_edges() {
   xprop -root _NET_WORKAREA 2>/dev/null | awk -F'[=,]' 'NF >= 5 { printf "%d %d\n", $2 + $4, $3 + $5 }'
 }
+work_area_known() { [ -n "$(work_edges)" ]; }
+xsession_wait 10 work_area_known || { echo "the window manager published no work area" >&2; exit 1; }
 read -r right bottom < <(work_edges)
 
 tray_prog_dir $'[DISP]\nX=100\nY=100\n'

@@ -85,7 +85,23 @@ e2e_start() {
 e2e_launch() {
   e2e_start
   PROG_PID=$PID
-  MAIN_WID=$(xsession_wait_window "$PROG_PID" 30) || { echo "the program mapped no window" >&2; return 1; }
+  MAIN_WID=$(xsession_wait_window "$PROG_PID" 30) || { e2e_report_no_window "$PROG_PID" "$PROG_DIR"; return 1; }
+}
+
+# Why a program mapped no window: whether it still runs (and in what state) or how it ended,
+# what it printed, and the display's window tree.
+e2e_report_no_window() {
+  local pid=$1 dir=$2 status=0
+  echo "the program mapped no window" >&2
+  if kill -0 "$pid" 2>/dev/null && ! e2e_process_gone "$pid"; then
+    echo "it still runs: $(awk '{ sub(/.*\) /, ""); print "state " $1 }' "/proc/$pid/stat" 2>/dev/null)" >&2
+  else
+    wait "$pid" 2>/dev/null || status=$?
+    echo "it ended with status $status" >&2
+  fi
+  [ -s "$dir/stdout.log" ] && { echo "it printed:" >&2; tail -n 20 "$dir/stdout.log" >&2; }
+  echo "the windows of the display:" >&2
+  xwininfo -root -tree 2>&1 | head -n 40 >&2
 }
 
 e2e_stop_program() {
