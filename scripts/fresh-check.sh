@@ -26,6 +26,7 @@ fi
 out=${FRESH_DIR:-$here/build-fresh}
 case "$out" in /*) ;; *) out="$here/$out" ;; esac
 root="$out/root"
+extra_certs=/usr/local/share/fresh-check/extra-ca-certificates.crt
 mkdir -p "$out"
 
 # The processes started inside the root: those whose root directory is the root's.
@@ -89,9 +90,10 @@ make_root() {
     done
   done
   cp /etc/resolv.conf "$root/etc/resolv.conf"
+  # Beside the root's own certificates, where no package's update of them overwrites it.
   if [ -n "${NODE_EXTRA_CA_CERTS:-}" ] && [ -f "$NODE_EXTRA_CA_CERTS" ]; then
-    mkdir -p "$root$(dirname "$NODE_EXTRA_CA_CERTS")"
-    cp "$NODE_EXTRA_CA_CERTS" "$root$NODE_EXTRA_CA_CERTS"
+    mkdir -p "$root/usr/local/share/fresh-check"
+    cp "$NODE_EXTRA_CA_CERTS" "$root$extra_certs"
   fi
   # A clean clone of what is committed, with the shared folder beside it as CI has it.
   mkdir -p "$root/work"
@@ -110,7 +112,7 @@ make_root() {
 # COMMAND inside the root, as a login of root there would run it: a clean environment.
 in_root() {
   chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    LANG=C.UTF-8 TERM=dumb ${NODE_EXTRA_CA_CERTS:+NODE_EXTRA_CA_CERTS=$NODE_EXTRA_CA_CERTS} \
+    LANG=C.UTF-8 TERM=dumb ${NODE_EXTRA_CA_CERTS:+NODE_EXTRA_CA_CERTS=$extra_certs} \
     /bin/bash -c "cd /work/tessaly && $1"
 }
 
