@@ -62,7 +62,7 @@ xsession_start() {
   local wm=${TESSALY_WM:-openbox}
   [ "${XSESSION_COMPOSITOR:-}" != xfwm4 ] || wm=xfwm4
   case $wm in
-    openbox) xsession_start_openbox ;;
+    openbox) xsession_start_openbox || return 1 ;;
     xfwm4) xsession_start_xfwm4 || return 1 ;;
     *) echo "unknown window manager: $wm" >&2; return 1 ;;
   esac
@@ -126,13 +126,27 @@ XML
   if [ "${XSESSION_COMPOSITOR:-}" = xfwm4 ]; then
     env -u DBUS_SESSION_BUS_ADDRESS -u SESSION_MANAGER xfwm4 --compositor=on >"$XSESSION_DIR/xfwm4.log" 2>&1 &
   else
-    openbox --config-file "$XSESSION_DIR/openbox.xml" >"$XSESSION_DIR/openbox.log" 2>&1 &
+    # openbox runs the --startup command once it has started up. It announces itself on the root
+    # window earlier, while it still builds its own windows, and a window mapped in that time is
+    # left unmanaged and unmapped (seen under load): the session is ready only with that file.
+    openbox --config-file "$XSESSION_DIR/openbox.xml" --startup "touch '$XSESSION_DIR/openbox.ready'" \
+      >"$XSESSION_DIR/openbox.log" 2>&1 &
   fi
   XSESSION_WM=$!
-  for i in $(seq 1 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  for i in $(seq 1 400); do
+    if [ "${XSESSION_COMPOSITOR:-}" = xfwm4 ]; then
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    else
+      [ -e "$XSESSION_DIR/openbox.ready" ] && break
+    fi
+    kill -0 "$XSESSION_WM" 2>/dev/null || break
     sleep 0.05
   done
+  if [ "${XSESSION_COMPOSITOR:-}" != xfwm4 ] && [ ! -e "$XSESSION_DIR/openbox.ready" ]; then
+    echo "openbox did not start up within 20 s" >&2
+    cat "$XSESSION_DIR/openbox.log" >&2
+    return 1
+  fi
 }
 
 xsession_start_xfwm4() {
