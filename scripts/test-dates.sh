@@ -2,10 +2,9 @@
 # Runs the test suite on a table of dates that have broken date-bound tests before: the first
 # and the last day of a month, the turn of the year, a leap day, a weekend, a holiday of the
 # default list, a month that needs six rows, and ten seconds before a month ends. Each date is a
-# clock set forward or back for the whole run (libfaketime, Debian's faketime), so the program
-# and the test scripts all read the same time, which then runs on; the desktop they run on keeps
-# the machine's clock. The monotonic clock stays real: Qt's timers and CTest's time limits need
-# it.
+# clock set forward or back for the whole run (libfaketime, Debian's faketime), so the display
+# server, the window manager, the program and the test scripts all read the same time, which
+# then runs on. The monotonic clock stays real: Qt's timers and CTest's time limits need it.
 #   bash scripts/test-dates.sh                     every date, every test but the holiday-data
 #                                                  ones (they fetch a package and read no clock)
 #   bash scripts/test-dates.sh -R e2e_notes        CTest's options after the script's name select
@@ -60,10 +59,6 @@ while IFS= read -r line; do
   status=0
   (
     export FAKETIME_DONT_FAKE_MONOTONIC=1
-    # The desktop itself (display servers, window managers, compositor, tray host) keeps the
-    # machine's clock: openbox on a faked clock now and then leaves the first window mapped after
-    # its start unmanaged and unmapped, and what is tested is the program and the scripts.
-    export FAKETIME_SKIP_CMDS=Xvfb,Xephyr,openbox,xfwm4,xcompmgr,trayer,dbus-daemon,dbus-run-session
     faketime -m -f "$( [ "$offset" -ge 0 ] && echo "+$offset" || echo "$offset")" bash -c '
       echo "the clock reads $(date "+%Y-%m-%d %H:%M:%S")"
       build=$1; jobs=$2; e2e_jobs=$3; skip=$4; shift 4
