@@ -404,7 +404,9 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes)
     mode_t mode = 0666 & ~CurrentUmask();
     bool existed = false;
     struct stat st;
-    if (fstatat(place.dir, place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+    // A link still under the name names nothing (FollowOwnLinks went on along every other):
+    // the rename replaces it with the file.
+    if (fstatat(place.dir, place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISLNK(st.st_mode)) {
         if (!S_ISREG(st.st_mode)) {
             errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
             return false;
