@@ -100,7 +100,8 @@ void CDlgInput::OnRegister()
     if (!m_schedule.Save(dataDir)) {
         // The previous file is as it was, so the cell and the today line keep showing what is
         // on disk; the text stays in the field for another try.
-        TellSaveFailed(this, kNoteSave, m_schedule.FilePath(dataDir), errno);
+        const int error = errno;
+        TellSaveFailed(this, kNoteSave, m_schedule.FilePath(dataDir), error);
         return;
     }
     if (CDayButton* cell = FindDayCell()) {
