@@ -42,7 +42,8 @@ public:
     // Reads the file. A missing file gives an empty image (true); false when it exists but cannot
     // be read, and the image then refuses to be written over it.
     bool ReadFrom(const std::string& path);
-    // Replaces the file atomically with the image; false (file unchanged) on failure.
+    // Replaces the file atomically with the image; false (file unchanged, errno telling why) on
+    // failure.
     bool WriteTo(const std::string& path) const;
 
     void Assign(std::string_view bytes);
@@ -78,4 +79,5 @@ private:
     std::vector<Line> m_lines;
     bool m_changed = false;
     bool m_readable = true;
+    int m_readError = 0;  // why the file could not be read
 };

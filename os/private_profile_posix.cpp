@@ -126,6 +126,7 @@ ReadResult ReadFileBytes(const std::string& path, std::string& bytes)
     // Only a regular file is read: a pipe would stall the start and a device may never end. What
     // cannot be read is not replaced either.
     if (!S_ISREG(st.st_mode)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         return ReadResult::Failed;
     }
     return ReadWholeFile(path, bytes) ? ReadResult::Read : ReadResult::Failed;
@@ -174,6 +175,7 @@ bool ProfileText::ReadFrom(const std::string& path)
 {
     std::string bytes;
     const ReadResult result = path.empty() ? ReadResult::Missing : ReadFileBytes(path, bytes);
+    m_readError = result == ReadResult::Failed ? errno : 0;
     Assign(bytes);
     m_readable = result != ReadResult::Failed;
     return m_readable;
@@ -182,6 +184,7 @@ bool ProfileText::ReadFrom(const std::string& path)
 bool ProfileText::WriteTo(const std::string& path) const
 {
     if (!m_readable || path.empty()) {
+        errno = path.empty() ? ENOENT : m_readError;
         return false;  // writing would drop the lines we could not read
     }
     return WriteFileAtomic(path, Bytes());

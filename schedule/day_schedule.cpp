@@ -157,7 +157,8 @@ std::string EnsureDataDir()
 {
     const std::string dir = GetDataDir();
     if (!FileExists(dir)) {
-        MakeDirectory(dir);
+        // The notes are the user's own: nobody else may read them or put links among them.
+        MakePrivateDirectory(dir);
     }
     return dir;
 }

@@ -54,7 +54,7 @@ struct DaySchedule {
 
 // The data directory (program directory + "data/"); creates nothing.
 std::string GetDataDir();
-// The data directory, created first when nothing exists under its name.
+// The data directory, created first (private to the user) when nothing exists under its name.
 std::string EnsureDataDir();
 
 // "," becomes the escape sequence, then CR LF becomes LF; UnescapeField undoes both in reverse.

@@ -4,6 +4,7 @@
 #include "windows/dlg_calendar.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <iterator>
 #include <memory>
@@ -15,8 +16,10 @@
 #include "platform/notify_icon.h"
 #include "platform/resources.h"
 #include "platform/work_area.h"
+#include "settings/profile.h"
 #include "windows/dlg_input.h"
 #include "windows/dlg_status.h"
+#include "windows/save_failure.h"
 #include "windows/user_message_box.h"
 
 namespace {
@@ -338,5 +341,14 @@ void CDlgCalendar::SaveSettingsWithPosition()
     GetWindowRect(r);
     m_settings.m_x = r.left;
     m_settings.m_y = r.top;
-    m_settings.Save();
+    CProfile profile;
+    if (m_settings.Save(profile))
+        return;
+    // The record stays as it is in memory, so the next save writes all of it again; the box
+    // goes over the settings window the user pressed the button in.
+    const int error = errno;
+    CWindow* owner = this;
+    if (m_statusDlg && m_statusDlg->IsWindowVisible())
+        owner = m_statusDlg.get();
+    TellSaveFailed(owner, kSettingsSave, profile.GetPath(), error);
 }

@@ -1,14 +1,15 @@
 #include "windows/dlg_input.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <iterator>
 
 #include "controls/day_button.h"
-#include "os/file_name_text.h"
 #include "platform/std_dialogs.h"
 #include "windows/dlg_icon_view.h"
 #include "windows/main_window_link.h"
 #include "windows/note_icon_bitmap.h"
+#include "windows/save_failure.h"
 
 const MessageEntry CDlgInput::kEntries[] = {
     msg::Command<&CDlgInput::OnRegister>(kIdRegister),
@@ -99,9 +100,8 @@ void CDlgInput::OnRegister()
     if (!m_schedule.Save(dataDir)) {
         // The previous file is as it was, so the cell and the today line keep showing what is
         // on disk; the text stays in the field for another try.
-        const std::string message = "予定を登録できません。予定ファイル[" +
-                                    FileNameForDisplay(m_schedule.FilePath(dataDir)) + "]に書き込めません。";
-        MessageBox(this, message, MB_OK | MB_ICONEXCLAMATION);
+        const int error = errno;
+        TellSaveFailed(this, kNoteSave, m_schedule.FilePath(dataDir), error);
         return;
     }
     if (CDayButton* cell = FindDayCell()) {

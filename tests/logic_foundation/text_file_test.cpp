@@ -111,6 +111,35 @@ TEST(TextFile, AtomicWriteGoesThroughASymbolicLink)
     EXPECT_EQ(ReadBytes(tmp / "real.ini"), "new");
 }
 
+TEST(TextFile, AtomicWriteFollowsTheUsersOwnLinksAndReplacesOneThatNamesNothing)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links;  // name, what it names
+        const char* written;  // the plain file that holds the new bytes
+    };
+    const Case cases[] = {
+        {"a chain of two links", {{"a.ini", "b.ini"}, {"b.ini", "sub/real.ini"}}, "sub/real.ini"},
+        {"a link through a linked folder", {{"a.ini", "linked/real.ini"}, {"linked", "sub"}}, "sub/real.ini"},
+        {"a link that names nothing", {{"a.ini", "sub/missing.ini"}}, "a.ini"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir tmp;
+        std::filesystem::create_directory(tmp / "sub");
+        WriteBytes(tmp / "sub/real.ini", "old");
+        for (const auto& [name, target] : c.links) {
+            ASSERT_EQ(symlink(target.c_str(), (tmp / name).c_str()), 0);
+        }
+        ASSERT_TRUE(WriteFileAtomic(tmp / "a.ini", "new"));
+        EXPECT_EQ(ReadBytes(tmp / c.written), "new");
+        struct stat st;
+        ASSERT_EQ(lstat((tmp / c.written).c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(CountEntries(tmp / "sub"), 1) << "no temporary stays beside the file";
+    }
+}
+
 TEST(TextFile, FailedAtomicWriteLeavesTargetAndNoTemporary)
 {
     TempDir tmp;

@@ -187,9 +187,16 @@ TEST_F(InputWindowTest, AFailedSaveIsReportedOnceAndChangesNothingOnScreen)
             EXPECT_TRUE(m_input->IsWindowVisible());
             return IDOK;
         });
+        testing::internal::CaptureStderr();
         Register();
+        const std::string errors = testing::internal::GetCapturedStderr();
         modal_test::ClearAnswers();
         EXPECT_EQ(modal_test::RunsSeen(modal_test::Kind::MessageBox), 1);
+        // The error stream keeps the failure when nobody watches the screen.
+        EXPECT_NE(errors.find("tessaly: " + m_dir->DayFile(2006, 2, 18) +
+                              " cannot be written (Not a directory): the note was not saved\n"),
+                  std::string::npos)
+            << errors;
 
         EXPECT_FALSE(m_main->FindDayCell(2006, 2, 18)->HasNote());
         EXPECT_EQ(m_main->refreshCount, 0);

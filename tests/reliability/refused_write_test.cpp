@@ -1,7 +1,8 @@
 // Saving a note or the settings when the disk is full, the file size limit is reached, the
 // directory is read-only or a directory stands where a file should (or the reverse): the save
-// reports failure, the old file keeps its bytes, no temporary stays behind, the user is not told,
-// and once the fault is gone the next save works in the same process.
+// reports failure, the old file keeps its bytes, no temporary stays behind, the logic tells the
+// user nothing itself (the window that saved does), and once the fault is gone the next save
+// works in the same process.
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "schedule/day_schedule.h"
 #include "settings/app_settings.h"
 #include "support.h"
+#include "support/other_user.h"
 
 namespace reliability {
 namespace {
@@ -36,13 +38,15 @@ bool SaveNoteAndSettings()
     return note.Save(EnsureDataDir()) && settings.Save();
 }
 
-TEST(FileModes, NewFilesFollowTheUmaskAndExistingFilesKeepTheirMode)
+TEST(FileModes, NewFilesFollowTheUmaskTheDataFolderIsPrivateAndExistingFilesKeepTheirMode)
 {
+    // The data folder is the user's alone whatever the umask: under an open one, others could
+    // otherwise read the notes and put links among them.
     struct Case {
         mode_t umask;
-        mode_t file, dir;
+        mode_t file;
     };
-    for (const Case c : {Case{077, 0600, 0700}, Case{022, 0644, 0755}, Case{027, 0640, 0750}}) {
+    for (const Case c : {Case{077, 0600}, Case{022, 0644}, Case{027, 0640}, Case{0, 0666}, Case{0777, 0}}) {
         SCOPED_TRACE(c.umask);
         TempDir program;
         const int saved = InChild([&] {
@@ -51,7 +55,7 @@ TEST(FileModes, NewFilesFollowTheUmaskAndExistingFilesKeepTheirMode)
             return SaveNoteAndSettings() ? 0 : 1;
         });
         ASSERT_EQ(saved, 0);
-        EXPECT_EQ(ModeOf(program / "data"), c.dir);
+        EXPECT_EQ(ModeOf(program / "data"), 0700u);
         EXPECT_EQ(ModeOf(program / "data/20060218.dat"), c.file);
         EXPECT_EQ(ModeOf(program / "tessaly.ini"), c.file);
     }
@@ -172,6 +176,92 @@ TEST(WritesOutsideTheProgramDirectory, TheSavePathsTouchNothingButTheProgramDire
     EXPECT_EQ(Entries(runtime.Path()), (std::set<std::string>{name + ".lock"}));
     EXPECT_EQ(Entries(program.Path()), (std::set<std::string>{"data", "tessaly.ini"}));
     EXPECT_EQ(Entries(program / "data"), (std::set<std::string>{"20060218.dat"}));
+}
+
+// Another user plants a link in a program directory and a data folder that anyone may write to
+// (as an older version made them under an open umask), pointing at a file of the user's: no save
+// of the user's may write through it. The user's own links keep working.
+TEST(PlantedLinks, NoSaveWritesThroughALinkAnotherUserMade)
+{
+    OtherUser other;
+    std::string why;
+    if (!GetOtherUser(other, why))
+        GTEST_SKIP() << why;
+
+    struct Case {
+        const char* name;
+        const char* plant;   // relative to the program directory, planted by the other user
+        const char* points;  // where the plant points: "victim" is the user's file, "folder" its folder
+        bool note;           // a note is saved (else the settings)
+        bool saved;          // whether the save goes through (to a file of its own)
+    };
+    const Case cases[] = {
+        {"another user's link as the day file", "data/20060218.dat", "victim", true, false},
+        {"another user's link as the settings file", "tessaly.ini", "victim", false, false},
+        {"another user's link as the data folder", "data", "folder", true, false},
+        {"another user's link under a temporary's name", "data/.20060218.dat.tmp-AAAAAA", "victim", true, true},
+        {"the user's own link to another user's link", "elsewhere.dat", "victim", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir program, home;
+        const std::string victim = home / "profile";
+        WriteBytes(victim, "the user's own file\n");
+        ASSERT_EQ(chmod(home.Path().c_str(), 0755), 0);
+        ASSERT_EQ(chmod(program.Path().c_str(), 0777), 0);
+        ASSERT_EQ(mkdir((program / "data").c_str(), 0777), 0);
+        ASSERT_EQ(chmod((program / "data").c_str(), 0777), 0);
+        const std::string plant = program / c.plant;
+        if (std::string(c.plant) == "data") {
+            ASSERT_EQ(rmdir(plant.c_str()), 0);
+        }
+        const std::string target = std::string(c.points) == "victim" ? victim : home.Path();
+        ASSERT_EQ(InChild([&] { return BecomeUser(other) && symlink(target.c_str(), plant.c_str()) == 0 ? 0 : 1; }), 0);
+        if (std::string(c.plant) == "elsewhere.dat") {
+            ASSERT_EQ(symlink(plant.c_str(), (program / "data/20060218.dat").c_str()), 0);
+        }
+
+        OverrideProgramPath(program / "tessaly");
+        DaySchedule note;
+        note.SetDate(2006, 2, 18);
+        note.text = "the note";
+        AppSettings settings;
+        errno = 0;
+        const bool saved = c.note ? note.Save(EnsureDataDir()) : settings.Save();
+        const int error = errno;
+        OverrideProgramPath("");
+        EXPECT_EQ(saved, c.saved);
+        if (!c.saved) {
+            EXPECT_EQ(error, EPERM) << "the refusal says why";
+        }
+        EXPECT_EQ(ReadBytes(victim), "the user's own file\n");
+        EXPECT_EQ(Entries(home.Path()), (std::set<std::string>{"profile"}));
+        struct stat st {};
+        if (c.saved) {
+            EXPECT_EQ(ReadBytes(program / "data/20060218.dat"), "the note,16777215,1,129");
+        } else {
+            EXPECT_EQ(lstat(plant.c_str(), &st), 0);
+            EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the plant is left as it was";
+        }
+    }
+
+    // A link the user made to a file of the user's own is written through, in a folder of the
+    // user's and as the data folder itself.
+    TempDir program, home;
+    ASSERT_EQ(mkdir((home / "notes").c_str(), 0700), 0);
+    WriteBytes(home / "settings.ini", "");
+    ASSERT_EQ(symlink((home / "notes").c_str(), (program / "data").c_str()), 0);
+    ASSERT_EQ(symlink((home / "settings.ini").c_str(), (program / "tessaly.ini").c_str()), 0);
+    OverrideProgramPath(program / "tessaly");
+    DaySchedule note;
+    note.SetDate(2006, 2, 18);
+    note.text = "the note";
+    AppSettings settings;
+    EXPECT_TRUE(note.Save(EnsureDataDir()));
+    EXPECT_TRUE(settings.Save());
+    OverrideProgramPath("");
+    EXPECT_EQ(ReadBytes(home / "notes/20060218.dat"), "the note,16777215,1,129");
+    EXPECT_NE(ReadBytes(home / "settings.ini").find("[DISP]"), std::string::npos);
 }
 
 }  // namespace

@@ -425,3 +425,54 @@ TEST_F(ApplyAndSaveTest, SaveWithoutApplyWritesTheMainWindowsRecordWithItsCurren
 }
 
 }  // namespace
+
+namespace {
+
+// A directory where the settings file should be stops every write of it, for root as for an
+// ordinary user (who would meet a read-only file the same way).
+TEST_F(ApplyAndSaveTest, AFailedSaveIsToldAsAFailedNoteSaveIsAndTheNextSaveWritesTheWholeRecord)
+{
+    Open();
+    OpenSettingsFromTray();
+    ChooseSwatchColor(1068, Rgb(255, 0, 0));
+    StatusCommand(CDlgStatus::kIdApply);
+    ASSERT_TRUE(std::filesystem::create_directory(Path("tessaly.ini")));
+    const std::string expected = "設定を保存できません。設定ファイル[" + Path("tessaly.ini") + "]に書き込めません。";
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        modal_test::ResetRunsSeen();
+        modal_answers::AnswerKind(modal_test::Kind::MessageBox, [&](modal_test::Request& r) {
+            EXPECT_EQ(r.textCp932, expected);
+            EXPECT_EQ(r.type, MB_OK | MB_ICONEXCLAMATION);
+            EXPECT_TRUE(Status().IsWindowVisible());
+            return IDOK;
+        });
+        testing::internal::CaptureStderr();
+        StatusCommand(CDlgStatus::kIdSave);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(modal_test::RunsSeen(modal_test::Kind::MessageBox), 1);
+        // The toolkit may add lines of its own; ours is there once.
+        const std::string line =
+            "tessaly: " + Path("tessaly.ini") + " cannot be written (Is a directory): the settings were not saved\n";
+        const std::size_t at = errors.find(line);
+        EXPECT_NE(at, std::string::npos) << errors;
+        EXPECT_EQ(errors.find("tessaly: ", at + 1), std::string::npos) << errors;
+        EXPECT_EQ(Main().Settings().m_colorBack, Rgb(255, 0, 0)) << "the record stays in memory";
+        EXPECT_TRUE(Status().IsWindowVisible());
+        EXPECT_TRUE(m_messages.empty());
+    }
+    // The way free again, the next save writes the record it kept, and says nothing.
+    ASSERT_TRUE(std::filesystem::remove(Path("tessaly.ini")));
+    modal_test::ResetRunsSeen();
+    modal_test::AnswerNext([](modal_test::Request& r) {
+        ADD_FAILURE() << "a box after a save that worked: " << r.textCp932;
+        return IDOK;
+    });
+    StatusCommand(CDlgStatus::kIdSave);
+    modal_test::ClearAnswers();
+    EXPECT_EQ(modal_test::RunsSeen(modal_test::Kind::MessageBox), 0);
+    EXPECT_EQ(StoredInt("COLOR", "BACK"), static_cast<int>(Rgb(255, 0, 0)));
+    EXPECT_EQ(StoredInt("DISP", "X"), WindowRect(Main()).left);
+}
+
+}  // namespace

@@ -24,6 +24,9 @@
 #   e2e_window_at WID X Y               true when the window's top-left corner is at (X, Y)
 #   e2e_pixel PNG X Y                   prints "R G B"
 #   e2e_drag X Y DX DY [STEPS]          a press at (X, Y), moved by (DX, DY) in steps, released
+#   e2e_other_user                      a second local user for plants of another user: made
+#                                       with useradd when missing; sets OTHER_USER; false (with
+#                                       the reason in WHY) unless root may make and act as one
 # The conditions are for xsession_wait SECONDS COMMAND..., which polls until a deadline.
 
 [ -n "${E2E_ROOT:-}" ] && return 0  # sourced once, however many libraries source it
@@ -148,4 +151,21 @@ e2e_drag() {
     sleep 0.03
   done
   xdotool mouseup 1
+}
+
+e2e_other_user() {
+  OTHER_USER=tessaly-other
+  WHY=
+  [ "$(id -u)" = 0 ] || { WHY="only root can make a second user and act as it"; return 1; }
+  command -v useradd >/dev/null && command -v runuser >/dev/null || { WHY="useradd or runuser is missing"; return 1; }
+  # Tests running side by side may add the user at the same time: the losers find the password
+  # file locked, or the user there, and look again.
+  local i
+  for i in $(seq 1 50); do
+    id -u "$OTHER_USER" >/dev/null 2>&1 && return 0
+    useradd --system --no-create-home --user-group --shell /usr/sbin/nologin "$OTHER_USER" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  WHY="useradd could not make $OTHER_USER"
+  return 1
 }
