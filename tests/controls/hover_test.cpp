@@ -89,4 +89,42 @@ TEST_F(HoverButton, RaisedFrameWhileHoveredSunkenWhilePressedCaptionOnlyAfterwar
     EXPECT_EQ(cornerAndCaption().first, CTestHost::kBack) << "disabled beats hover";
 }
 
+// The caption is drawn in the system's button-text colour where that reads on the colour the
+// owner says its window paints behind the button, else in black or white, in every state.
+TEST_F(HoverButton, CaptionReadsOnTheColourBehindTheButton)
+{
+    struct Case {
+        const char* what;
+        Color parentBack;
+        bool told;  // the owner wrote the colour into m_colorBehind
+        Color caption, notCaption;
+    };
+    const Case cases[] = {
+        {"on the system's button face the button text stays black", CTestHost::kBack, false, Rgb(0, 0, 0), Rgb(255, 255, 255)},
+        {"on the indigo page it turns white", Rgb(20, 10, 64), true, Rgb(255, 255, 255), Rgb(0, 0, 0)},
+        {"on a light sky page it stays black", Rgb(100, 200, 255), true, Rgb(0, 0, 0), Rgb(255, 255, 255)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.SetBackColor(c.parentBack);
+        if (c.told)
+            button.m_colorBehind = c.parentBack;
+        auto ink = [&](Color colour) {
+            button.Invalidate();
+            PumpEvents();
+            auto image = host.Render();
+            int n = 0;
+            for (int y = kRect.top + 2; y < kRect.bottom - 2; ++y)
+                for (int x = kRect.left + 2; x < kRect.right - 2; ++x)
+                    n += host.PixelAt(*image, x, y) == colour;
+            return n;
+        };
+        EXPECT_GT(ink(c.caption), 0) << "away";
+        EXPECT_EQ(ink(c.notCaption), 0) << "away";
+        SendMouse(button, Mouse::Move, 5, 5);
+        EXPECT_GT(ink(c.caption), 0) << "hovered";
+        SendLeave(button);
+    }
+}
+
 }  // namespace
