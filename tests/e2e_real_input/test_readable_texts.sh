@@ -168,12 +168,8 @@ for id in 1068 1054 1055 1056 1057 1058 1059 1060 1061 1062 1063 1064 1065 1049 
   measure "settings label $id" $((RL + 3)) $((RT + 3)) $((RR - RL - 6)) $((RB - RT - 6))
 done
 
-# The font chooser of the month font: its sample is drawn on the page colour.
-known=$(known_windows)
-real_click 105 1053 "$settings"
-# shellcheck disable=SC2086
-tray_wait_new_window "$PROG_PID" 10 $known || { echo "the font chooser did not open" >&2; exit 1; }
-chooser=$NEW_WID
+# The font choosers of the clock font (a light colour) and of the month font: each sample is
+# drawn on the page colour.
 # The sample: the box of the chooser's pixels in the page colour, two pixels in.
 sample_box() {
   xsession_screenshot "$shot"
@@ -188,18 +184,22 @@ sample_box() {
     END { if (n < 400) exit 1; print l, t, r, b }') || return 1
   SL=$((GX + SL + 2)) ST=$((GY + ST + 2)) SR=$((GX + SR - 2)) SB=$((GY + SB - 2))
 }
-if xsession_wait 10 sample_box; then
-  cp "$shot" "$ARTIFACTS/readable-$WM-font-chooser.png"
-  measure "font chooser sample" "$SL" "$ST" $((SR - SL)) $((SB - ST))
-else
-  cp "$shot" "$ARTIFACTS/readable-$WM-font-chooser.png"
-  xsession_geometry "$chooser"
-  read -r ratio back text < <(screen_contrast "$shot" "$GX" "$GY" "$GW" "$GH")
-  record "font chooser sample (not on the page colour)" 0 "$back" none "$ratio"
-fi
-real_activate "$chooser"
-xdotool key Escape
-xsession_wait 10 gone "$chooser" || { echo "the font chooser did not close" >&2; exit 1; }
+for id in 1049 1053; do
+  known=$(known_windows)
+  real_click 105 "$id" "$settings"
+  # shellcheck disable=SC2086
+  tray_wait_new_window "$PROG_PID" 10 $known || { echo "the font chooser of $id did not open" >&2; exit 1; }
+  chooser=$NEW_WID
+  if xsession_wait 10 sample_box; then
+    measure "font chooser sample of $id" "$SL" "$ST" $((SR - SL)) $((SB - ST))
+  else
+    record "font chooser sample of $id: not on the page" 0 - none -
+  fi
+  cp "$shot" "$ARTIFACTS/readable-$WM-font-chooser-$id.png"
+  real_activate "$chooser"
+  xdotool key Escape
+  xsession_wait 10 gone "$chooser" || { echo "the font chooser did not close" >&2; exit 1; }
+done
 
 cat "$report"
 echo "lowest: $(grep -o '[0-9.]*:1  ' "$report" | sort -n | head -n 1)"
