@@ -112,6 +112,20 @@ for id in 1021 1023; do
   real_rect 102 "$id" "$MAIN_WID"
   measure "caption $id" $((RL + 2)) $((RT + 2)) $((RR - RL - 4)) $((RB - RT - 4))
 done
+# A navigation button's face, two pixels in from its frame, without the cut upper right corner
+# (NAVI_EDGE: one pixel left of the cut within NAVI).
+navi_area() {  # ID: sets NAVI "X Y W H" and NAVI_EDGE
+  real_rect 102 "$1" "$MAIN_WID"
+  local R=$((RR - 1)) B=$((RB - 1)) x=$((RL + 2)) y=$((RT + 2))
+  local w3=$(((R - RL) / 3)) mid=$((B - (B - RT) / 2))
+  NAVI="$x $y $((RR - RL - 4)) $((RB - RT - 4))"
+  NAVI_EDGE="$((R - w3 - 2 - x)) $((RT - y)) $((R - 2 - x)) $((mid - y))"
+}
+navis="1007 1008 1009 1010 1011 1012"
+for id in $navis; do
+  navi_area "$id"
+  measure "navigation caption $id" $NAVI $NAVI_EDGE
+done
 
 # With the pointer over a cell its lower part turns into the tab: waited for as a change of the
 # lower part's most frequent colour.
@@ -132,6 +146,21 @@ for page in 0 1; do
     measure "hover page $page day $d $kind, lower" $LOWER $LOWER_EDGE
     [ "$page/$d" = 0/15 ] && cp "$shot" "$ARTIFACTS/readable-$WM-hover.png"
   done
+done
+
+# Each navigation caption on its hover face, waited for as a change of the face's most frequent
+# colour.
+face_of() { read -r _ FACE _ < <(screen_drawn_contrast "$shot" $NAVI "$COLOURS" $NAVI_EDGE); }
+face_changed() { xsession_screenshot "$shot" && face_of && [ "$FACE" != "$1" ]; }
+for id in $navis; do
+  navi_area "$id"
+  xsession_screenshot "$shot"
+  face_of
+  away=$FACE
+  real_point 102 "$id" "$MAIN_WID"
+  xdotool mousemove "$PX" "$PY"
+  xsession_wait 10 face_changed "$away" || { echo "navigation button $id shows no hover face (see $shot)" >&2; exit 1; }
+  measure "navigation caption $id hovered" $NAVI $NAVI_EDGE
 done
 
 # ▲ hovered: its raised frame lies on its edges (waited for at its top-left corner), the caption
