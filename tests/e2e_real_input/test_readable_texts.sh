@@ -5,8 +5,8 @@
 # part and its lower part, on a note of the default colour (white, every day of the first page),
 # on a dark note (the odd days of the second page), without a note (its even days), and again
 # with the pointer over it (the tab); the ▲ ▽ and navigation captions, also hovered; the labels of
-# the settings
-# window's swatches and samples; the font choosers' samples, which are shown on the page colour.
+# the settings window's swatches and samples; the font choosers' samples, which are shown on the
+# page colour.
 # Each figure is the contrast of the colour a text is drawn in with the area's most frequent
 # colour; the text colour is found among the colours the text may have by the smoothed pixels
 # that mix it with the background. Every figure must reach 3:1. All figures go to
