@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "os/readable_color.h"
 #include "platform/draw_context.h"
 
 const MessageEntry CColorLabel::kEntries[] = {
@@ -49,7 +50,8 @@ BrushHandle CColorLabel::OnCtlColor(CDrawContext& dc, unsigned kind)
     if (kind == CTLCOLOR_STATIC) {
         dc.SelectFont(m_font);
         dc.SetBkMode(TRANSPARENT);
-        dc.SetTextColor(m_colorText);
+        // The label's own background lies behind all of its text.
+        dc.SetTextColor(ReadableTextColor(m_colorText, BrushColor(m_backBrush.GetSafeHandle())));
     }
     return m_backBrush.GetSafeHandle();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A static text with a text colour, a background brush and a font of its own. It answers its
 // own colour request: the platform paints the background with the label's brush and the text in
-// its colour and font, never on an opaque text background.
+// its colour and font, never on an opaque text background. Where the text colour does not reach
+// 3:1 against the background it is drawn in black or white instead, whichever reads better.
 
 #include "platform/controls.h"
 #include "platform/gdi.h"

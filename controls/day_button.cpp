@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "os/readable_color.h"
 #include "platform/draw_context.h"
 
 WParam EncodeDayRef(int year, int month, int day)
@@ -125,21 +126,56 @@ void CDayButton::DrawDayTab(CDrawContext& dc, const Rect& r, Color color)
 {
     const auto points = DayTabPolygon(r);
     dc.Polygon(points.data(), static_cast<int>(points.size()), color, color);
+    m_backdrop.tab = color;
     DrawDayText(dc, r, true, InverseOf(color));  // readable on the tab
 }
 
+// The tab lies over the note mark and the mark over the background; each part of the text is
+// drawn in the colour that reads on the layer right behind it. A text that reads everywhere in
+// one colour is drawn once, unclipped.
 void CDayButton::DrawDayText(CDrawContext& dc, const Rect& r, bool enabled, Color color)
 {
-    DrawCenteredText(dc, r, enabled, color);
+    const Color onBack = ReadableTextColor(color, m_backdrop.back);
+    const Color onMark = m_backdrop.mark ? ReadableTextColor(color, *m_backdrop.mark) : onBack;
+    const Color onTab = m_backdrop.tab ? ReadableTextColor(color, *m_backdrop.tab) : onBack;
+    if (!enabled || (onBack == onMark && onMark == onTab)) {
+        DrawCenteredText(dc, r, enabled, enabled ? onBack : color);
+        return;
+    }
+    const auto tab = DayTabPolygon(r);
+    const auto mark = NoteMarkPolygon(r);
+    const int tabCount = static_cast<int>(tab.size()), markCount = static_cast<int>(mark.size());
+    if (m_backdrop.tab) {
+        dc.ClipPolygon(tab.data(), tabCount, true);
+        DrawCenteredText(dc, r, true, onTab);
+        dc.RestoreClip();
+        dc.ClipPolygon(tab.data(), tabCount, false);
+    }
+    if (m_backdrop.mark) {
+        dc.ClipPolygon(mark.data(), markCount, true);
+        DrawCenteredText(dc, r, true, onMark);
+        dc.RestoreClip();
+        dc.ClipPolygon(mark.data(), markCount, false);
+    }
+    DrawCenteredText(dc, r, true, onBack);
+    if (m_backdrop.mark)
+        dc.RestoreClip();
+    if (m_backdrop.tab)
+        dc.RestoreClip();
 }
 
 void CDayButton::DrawNoteMark(CDrawContext& dc, const Rect& r)
 {
     const auto points = NoteMarkPolygon(r);
     dc.Polygon(points.data(), static_cast<int>(points.size()), m_colorNote, m_colorNote);
+    m_backdrop.mark = m_colorNote;
 }
 
-void CDayButton::DrawBackground(CDrawContext& dc, const Rect& r) { dc.FillSolidRect(r, m_colorBack); }
+void CDayButton::DrawBackground(CDrawContext& dc, const Rect& r)
+{
+    dc.FillSolidRect(r, m_colorBack);
+    m_backdrop = Backdrop{m_colorBack, std::nullopt, std::nullopt};
+}
 
 void CDayButton::OnClicked()
 {

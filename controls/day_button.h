@@ -8,9 +8,14 @@
 // The click carries the cell's date, not the cell: a month-page rebuild deletes every cell, and
 // a queued reference to a deleted cell must never be followed. Receivers look the cell up again
 // by date in the pages shown when the message arrives.
+//
+// The caption keeps its colour where it reads on what lies behind it (the background, the note
+// mark, the tab) and is drawn in black or white where it does not, part by part: the tab covers
+// only the lower part of the cell, so the upper and lower parts of a digit may differ.
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "controls/hover_button.h"
 
@@ -71,5 +76,15 @@ protected:
     bool m_isToday = false;
 
 private:
+    // What the drawing in progress has put behind the caption: set by DrawBackground (which
+    // starts a drawing), DrawNoteMark and DrawDayTab; read by DrawDayText.
+    struct Backdrop {
+        Color back = 0;
+        std::optional<Color> mark;
+        std::optional<Color> tab;
+    };
+
     void DrawMarks(CDrawContext& dc, const Rect& r);
+
+    Backdrop m_backdrop;
 };

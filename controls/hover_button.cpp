@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string>
 
+#include "os/readable_color.h"
 #include "platform/draw_context.h"
 #include "platform/gdi.h"
 
@@ -60,7 +61,7 @@ void CHoverButton::DrawDisabled(CDrawContext& /*dc*/, const Rect& /*r*/) {}
 
 void CHoverButton::DrawCaption(CDrawContext& dc, const Rect& r, bool enabled)
 {
-    DrawCenteredText(dc, r, enabled, GetSysColor(COLOR_BTNTEXT));
+    DrawCenteredText(dc, r, enabled, ReadableTextColor(GetSysColor(COLOR_BTNTEXT), m_colorBehind));
 }
 
 void CHoverButton::DrawCenteredText(CDrawContext& dc, const Rect& r, bool enabled, Color color)

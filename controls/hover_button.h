@@ -4,6 +4,7 @@
 // the drawing operations; the state choice and the caption pass stay here.
 
 #include "controls/hover_wnd.h"
+#include "platform/gdi.h"
 
 class CHoverButton : public CHoverWnd {
 public:
@@ -15,6 +16,8 @@ public:
     virtual void DrawPressed(CDrawContext& dc, const Rect& r);   // sunken frame
     virtual void DrawNormal(CDrawContext& dc, const Rect& r);    // nothing
     virtual void DrawDisabled(CDrawContext& dc, const Rect& r);  // nothing
+    // The window text in the system's button-text colour, or in black or white where that does
+    // not read on m_colorBehind.
     virtual void DrawCaption(CDrawContext& dc, const Rect& r, bool enabled);
     // The caption, then exactly one state drawing: disabled beats pressed beats hover.
     virtual void DrawButton(CDrawContext& dc, const Rect& r, unsigned state);
@@ -22,6 +25,10 @@ public:
     static const MessageEntry kEntries[];
     static const MessageTable kMessageTable;
     const MessageTable* GetMessageTable() const override { return &kMessageTable; }
+
+    // The colour the parent paints behind the button; written by the owner. The system's button
+    // face until then, on which the button text reads.
+    Color m_colorBehind = GetSysColor(COLOR_BTNFACE);
 
 protected:
     bool OnEraseBackground(CDrawContext& dc);

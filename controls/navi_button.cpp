@@ -1,5 +1,6 @@
 #include "controls/navi_button.h"
 
+#include "os/readable_color.h"
 #include "platform/draw_context.h"
 
 std::array<Point, 5> CNaviButton::FacePolygon(const Rect& r)
@@ -15,5 +16,19 @@ void CNaviButton::DrawFace(CDrawContext& dc, const Rect& r, Color face)
     dc.FillSolidRect(r, m_colorBack);
     const auto points = FacePolygon(r);
     dc.Polygon(points.data(), static_cast<int>(points.size()), m_colorFrame, face);
-    DrawCaption(dc, r, true);  // the caption pass before the face was covered by it
+    // The caption pass before the face was covered by it. The caption reads on the face, and on
+    // the background where it reaches into the cut corner.
+    const Color onFace = ReadableTextColor(m_colorText, face);
+    const Color onBack = ReadableTextColor(m_colorText, m_colorBack);
+    if (onFace == onBack) {
+        DrawCenteredText(dc, r, true, onFace);
+        return;
+    }
+    const int count = static_cast<int>(points.size());
+    dc.ClipPolygon(points.data(), count, true);
+    DrawCenteredText(dc, r, true, onFace);
+    dc.RestoreClip();
+    dc.ClipPolygon(points.data(), count, false);
+    DrawCenteredText(dc, r, true, onBack);
+    dc.RestoreClip();
 }

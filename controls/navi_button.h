@@ -1,5 +1,7 @@
 #pragma once
-// A month navigation button: a tag with its upper right corner cut off, with the caption on top.
+// A month navigation button: a tag with its upper right corner cut off, with the caption on top,
+// in the caption colour where that reads on the face (and on the background in the cut corner),
+// else in black or white.
 
 #include <array>
 

@@ -1,7 +1,8 @@
 #pragma once
 // The drawing context handed to paint handlers, owner-draw callbacks and colour requests: solid
 // fills, one-pixel outlines, filled polygons with a pen and a brush, text in a colour on a
-// transparent background, prefixed and disabled-style text, text extent, the selected font.
+// transparent background, prefixed and disabled-style text, text extent, the selected font, and
+// limits to the pixels of a polygon (or to those outside it).
 // Coordinates follow the convention that a rectangle's right and bottom lie one pixel outside it.
 
 #include <memory>
@@ -25,6 +26,11 @@ public:
     void FrameRect(const Rect& r, Color color);  // one-pixel outline inside r
     // Filled polygon: interior in brushColor, outline through the vertices with a one-pixel pen.
     void Polygon(const Point* points, int count, Color penColor, Color brushColor);
+    // Limits what is drawn next to the pixels Polygon(points, count, ...) paints (inside) or to
+    // every other pixel (outside), within the limits already set, until the matching
+    // RestoreClip. Limits nest: each RestoreClip lifts the latest one.
+    void ClipPolygon(const Point* points, int count, bool inside);
+    void RestoreClip();
 
     Color SetTextColor(Color color);  // returns the previous one
     int SetBkMode(int mode);          // TRANSPARENT or OPAQUE; returns the previous one

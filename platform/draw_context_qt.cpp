@@ -3,11 +3,14 @@
 // every pixel of its outline through the vertices, which is rasterised here rather than left to
 // the painter so that the outline is the same at every scale and on every paint engine.
 
+#include <QBitmap>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPolygon>
+#include <QRegion>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -30,9 +33,14 @@ struct CDrawContext::Impl {
     Color bkColor = Rgb(255, 255, 255);
     int bkMode = OPAQUE;
     FontHandle font = nullptr;
+    int clipDepth = 0;  // painter states saved by ClipPolygon and not yet restored
 
     ~Impl()
     {
+        while (clipDepth > 0 && painter && painter->isActive()) {
+            painter->restore();
+            --clipDepth;
+        }
         if (restorePainter && painter && painter->isActive())
             painter->restore();
         ownPainter.reset();  // ends painting before the image goes
@@ -125,6 +133,27 @@ void AppendLinePixels(Point a, Point b, std::vector<QPoint>& out)
     }
 }
 
+// The polygon's interior and every pixel of its outline through the vertices.
+void PaintPolygonPixels(QPainter& p, const Point* points, int count, const QColor& pen, const QColor& brush)
+{
+    if (count >= 3) {
+        // The painter samples pixel centres; moving the vertices onto the centres makes a pixel
+        // inside exactly when its integer position lies inside the polygon.
+        QPolygonF shape;
+        for (int i = 0; i < count; ++i)
+            shape << QPointF(points[i].x + 0.5, points[i].y + 0.5);
+        p.setPen(Qt::NoPen);
+        p.setBrush(brush);
+        p.drawPolygon(shape, Qt::OddEvenFill);
+        p.setBrush(Qt::NoBrush);
+    }
+    std::vector<QPoint> outline;
+    for (int i = 0; i < count; ++i)
+        AppendLinePixels(points[i], points[(i + 1) % count], outline);
+    for (const QPoint& q : outline)
+        p.fillRect(QRect(q, QSize(1, 1)), pen);
+}
+
 }  // namespace
 
 // --- CDrawContext ----------------------------------------------------------------------------
@@ -160,25 +189,52 @@ void CDrawContext::FrameRect(const Rect& r, Color color)
 void CDrawContext::Polygon(const Point* points, int count, Color penColor, Color brushColor)
 {
     QPainter* p = m_impl->Ready();
-    if (!p || !points || count <= 0)
+    if (p && points && count > 0)
+        PaintPolygonPixels(*p, points, count, QColorOf(penColor), QColorOf(brushColor));
+}
+
+void CDrawContext::ClipPolygon(const Point* points, int count, bool inside)
+{
+    QPainter* p = m_impl->Ready();
+    if (!p)
         return;
-    if (count >= 3) {
-        // The painter samples pixel centres; moving the vertices onto the centres makes a pixel
-        // inside exactly when its integer position lies inside the polygon.
-        QPolygonF shape;
-        for (int i = 0; i < count; ++i)
-            shape << QPointF(points[i].x + 0.5, points[i].y + 0.5);
-        p->setPen(Qt::NoPen);
-        p->setBrush(QColorOf(brushColor));
-        p->drawPolygon(shape, Qt::OddEvenFill);
-        p->setBrush(Qt::NoBrush);
+    // The pixels are those Polygon paints, taken from a mask drawn the same way, so that a text
+    // split along a shape's edge meets the shape's own pixels exactly.
+    QRegion shape;
+    if (points && count > 0) {
+        int left = points[0].x, top = points[0].y, right = left, bottom = top;
+        for (int i = 1; i < count; ++i) {
+            left = std::min(left, points[i].x);
+            top = std::min(top, points[i].y);
+            right = std::max(right, points[i].x);
+            bottom = std::max(bottom, points[i].y);
+        }
+        QImage mask(right - left + 1, bottom - top + 1, QImage::Format_ARGB32_Premultiplied);
+        mask.fill(Qt::transparent);
+        {
+            QPainter mp(&mask);
+            mp.setRenderHint(QPainter::Antialiasing, false);
+            mp.translate(-left, -top);
+            PaintPolygonPixels(mp, points, count, Qt::black, Qt::black);
+        }
+        shape = QRegion(QBitmap::fromImage(mask.createAlphaMask())).translated(left, top);
     }
-    std::vector<QPoint> outline;
-    for (int i = 0; i < count; ++i)
-        AppendLinePixels(points[i], points[(i + 1) % count], outline);
-    const QColor pen = QColorOf(penColor);
-    for (const QPoint& q : outline)
-        p->fillRect(QRect(q, QSize(1, 1)), pen);
+    if (!inside) {
+        constexpr int kFar = 1 << 20;
+        shape = QRegion(-kFar, -kFar, 2 * kFar, 2 * kFar).subtracted(shape);
+    }
+    p->save();
+    p->setClipRegion(shape, Qt::IntersectClip);
+    ++m_impl->clipDepth;
+}
+
+void CDrawContext::RestoreClip()
+{
+    if (m_impl->clipDepth <= 0)
+        return;
+    --m_impl->clipDepth;
+    if (m_impl->painter && m_impl->painter->isActive())
+        m_impl->painter->restore();
 }
 
 Color CDrawContext::SetTextColor(Color color)

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "os/cp932.h"
+#include "os/readable_color.h"
 #include "platform/dialog.h"
 #include "platform/draw_context_qt.h"
 #include "platform/font_chooser.h"
@@ -55,8 +56,9 @@ QString FaceOf(const LOGFONTA& logFont)
 
 class FontChooserDialog : public QDialog {
 public:
-    FontChooserDialog(QWidget* parent, const LOGFONTA& logFont, Color color, unsigned flags)
-        : QDialog(parent), m_initial(logFont), m_color(color & 0xFFFFFF), m_flags(flags)
+    FontChooserDialog(QWidget* parent, const LOGFONTA& logFont, Color color, unsigned flags,
+                      std::optional<Color> sampleBack)
+        : QDialog(parent), m_initial(logFont), m_color(color & 0xFFFFFF), m_flags(flags), m_sampleBack(sampleBack)
     {
         setWindowTitle(QString::fromUtf8("フォント"));
         auto* grid = new QGridLayout(this);
@@ -114,6 +116,8 @@ public:
         m_sample->setMinimumSize(200, 48);
         m_sample->setAlignment(Qt::AlignCenter);
         m_sample->setFrameShape(QFrame::StyledPanel);
+        m_sample->setObjectName(QStringLiteral("sample"));
+        m_sample->setAutoFillBackground(m_sampleBack.has_value());
         grid->addWidget(m_sample, 7, 0, 1, 2);
 
         auto* buttons = new QDialogButtonBox(this);
@@ -179,8 +183,15 @@ private:
         if (!m_size)
             font.setPixelSize(16);  // without a size choice the sample shows the face, not a size
         m_sample->setFont(font);
+        // The sample shows the font where it will be seen: on that background, in the colour a
+        // text of the chosen colour is drawn in there.
         QPalette palette = m_sample->palette();
-        palette.setColor(QPalette::WindowText, (m_flags & CF_EFFECTS) ? QColorOf(color) : QColor(Qt::black));
+        const QColor dialogBack = palette.color(QPalette::Window);
+        const Color back = m_sampleBack ? *m_sampleBack : Rgb(dialogBack.red(), dialogBack.green(), dialogBack.blue());
+        if (m_sampleBack)
+            palette.setColor(QPalette::Window, QColorOf(back));
+        const Color text = (m_flags & CF_EFFECTS) ? color : Rgb(0, 0, 0);
+        palette.setColor(QPalette::WindowText, QColorOf(ReadableTextColor(text, back)));
         m_sample->setPalette(palette);
         if (m_colorButton) {
             QPixmap swatch(16, 12);
@@ -192,6 +203,7 @@ private:
     LOGFONTA m_initial;
     Color m_color;
     unsigned m_flags;
+    std::optional<Color> m_sampleBack;
     QListWidget* m_faces = nullptr;
     QComboBox* m_style = nullptr;
     QSpinBox* m_size = nullptr;
@@ -203,12 +215,12 @@ private:
 
 }  // namespace
 
-bool ChooseFont(CWindow* owner, LOGFONTA& logFont, Color& color, unsigned flags)
+bool ChooseFont(CWindow* owner, LOGFONTA& logFont, Color& color, unsigned flags, std::optional<Color> sampleBack)
 {
     EnsureToolkit();
     modal_test::Answer answer = modal_test::internal::BeginRun(modal_test::Kind::FontChooser);
     // On the heap, as the message box: it may go with its owner while it is open.
-    QPointer<FontChooserDialog> guard = new FontChooserDialog(DialogParentOf(owner), logFont, color, flags);
+    QPointer<FontChooserDialog> guard = new FontChooserDialog(DialogParentOf(owner), logFont, color, flags, sampleBack);
     FontChooserDialog& dialog = *guard;
     PrepareOwnedDialog(dialog, dialog.parentWidget());
 

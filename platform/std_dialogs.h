@@ -4,6 +4,7 @@
 // modal dialog without a person.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,7 +29,10 @@ constexpr unsigned CF_FORCEFONTEXIST = 0x00010000;
 constexpr unsigned CF_NOVERTFONTS = 0x01000000;
 // Runs the font chooser on logFont and color; with CF_EFFECTS it offers underline, strike-out
 // and colour; with CF_NOSIZESEL no size. True, and both written back, when the user confirms.
-bool ChooseFont(CWindow* owner, LOGFONTA& logFont, Color& color, unsigned flags);
+// The sample of the font is shown on sampleBack, the colour the text will be seen on (the
+// dialog's own background when none is given), in the colour it will be drawn in there.
+bool ChooseFont(CWindow* owner, LOGFONTA& logFont, Color& color, unsigned flags,
+                std::optional<Color> sampleBack = std::nullopt);
 
 namespace modal_test {
 

@@ -120,6 +120,8 @@ void CDlgCalendar::ApplySettings()
 {
     ApplyZoomButtonColors();
     ApplyNavButtonColors();
+    for (CHoverButton* button : {&m_sizeUpButton, &m_sizeDownButton})
+        button->m_colorBehind = m_settings.m_colorBack;
     SetBackColor(m_settings.m_colorBack);
     UpdateLayout(false);  // RebuildMonths below builds the pages
     SetTopMost(m_settings.m_foreground);

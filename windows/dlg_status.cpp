@@ -86,7 +86,8 @@ bool CDlgStatus::ChooseFontFor(FontSpec& fontRecord)
 {
     LOGFONTA chosen = fontRecord.m_logFont;
     Color color = fontRecord.m_color;
-    if (!ChooseFont(this, chosen, color, kFontChooserFlags))
+    // The sample is shown on the background the main window will draw this font on.
+    if (!ChooseFont(this, chosen, color, kFontChooserFlags, m_workSettings.m_colorBack))
         return false;
     fontRecord.SetLogFont(chosen);
     fontRecord.m_color = color;

@@ -1,11 +1,13 @@
 // Day cells on a window: clicks reach the parent as one posted message per click that carries
 // the day's date, and only from day cells.
+#include <map>
 #include <memory>
 #include <tuple>
 
 #include <gtest/gtest.h>
 
 #include "controls/day_button.h"
+#include "os/readable_color.h"
 #include "platform/gdi.h"
 #include "tests/controls/host.h"
 
@@ -147,6 +149,86 @@ TEST_F(DayCellClicks, TodaysCellIsFramedInItsDayColour)
         EXPECT_EQ(edges(0), 0);
         cell.DestroyWindow();
     }
+}
+
+// The number of a cell read on every layer of the cell: each text pixel is compared with the
+// pixel the same cell shows there without its text. A pixel keeps the colour the design gives
+// the text where that colour reads (3:1) on what lies behind it, and is black or white where it
+// does not; the count of colours shows where a number is split between two.
+TEST_F(DayCellClicks, EveryPartOfTheNumberReadsOnWhatLiesBehindIt)
+{
+    constexpr Color kIndigo = Rgb(20, 10, 64);
+    constexpr Color kLightDay = Rgb(224, 228, 255);  // the shipped weekday colour
+    constexpr Color kDefaultDay = 0x00FF8040;        // the design's weekday colour
+    constexpr Color kWhiteNote = Rgb(255, 255, 255), kDarkNote = Rgb(30, 30, 60);
+    enum class State { Away, Hover, Pressed };
+    struct Case {
+        const char* what;
+        Color day;
+        bool note;
+        Color noteColor;
+        State state;
+        int colours;  // distinct colours of the text
+    };
+    const Case cases[] = {
+        {"light day, no note", kLightDay, false, 0, State::Away, 1},
+        {"light day on a white note: black above, its colour below", kLightDay, true, kWhiteNote, State::Away, 2},
+        {"light day on a dark note", kLightDay, true, kDarkNote, State::Away, 1},
+        {"light day hovered: dark on the tab, white on the indigo above", kLightDay, false, 0, State::Hover, 2},
+        // Its "8" touches the sliver of indigo between the mark's wedge and the tab.
+        {"light day hovered with a white note", kLightDay, true, kWhiteNote, State::Hover, 2},
+        {"light day hovered with a dark note", kLightDay, true, kDarkNote, State::Hover, 2},
+        {"light day pressed", kLightDay, false, 0, State::Pressed, 1},
+        {"light day pressed with a white note", kLightDay, true, kWhiteNote, State::Pressed, 2},
+        {"the design's day colour on its page is unchanged", kDefaultDay, false, 0, State::Away, 1},
+        {"the design's day colour hovered: black on its own tab", kDefaultDay, false, 0, State::Hover, 2},
+    };
+    LOGFONTA lf{};
+    GetDefaultGuiFont(lf);
+    lf.lfHeight = 16;
+    lf.lfQuality = kQualityNonAntialiased;  // every text pixel is exactly the text colour
+    FontHandle font = CreateFontIndirect(lf);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CDayButton cell;
+        ASSERT_TRUE(cell.CreateControl("BUTTON", "28", kCellStyle, Rect::FromXywh(10, 10, 30, 21), &host, 1));
+        cell.SetFont(font);
+        cell.m_colorDay = c.day;
+        cell.m_colorBack = kIndigo;
+        cell.SetNote(c.note, c.noteColor);
+        if (c.state != State::Away)
+            SendMouse(cell, Mouse::Move, 3, 3);
+        if (c.state == State::Pressed)
+            SendMouse(cell, Mouse::Press, 3, 3);
+        const Color designed = c.state == State::Hover ? InverseOf(c.day) : c.day;
+
+        PumpEvents();
+        const auto withText = host.Render();
+        cell.SetWindowText("");
+        cell.Invalidate();
+        PumpEvents();
+        const auto behind = host.Render();
+
+        std::map<Color, int> textColours;
+        int unreadable = 0, recoloured = 0;
+        for (int y = 10; y < 31; ++y)
+            for (int x = 10; x < 40; ++x) {
+                const Color text = host.PixelAt(*withText, x, y), back = host.PixelAt(*behind, x, y);
+                if (text == back)
+                    continue;
+                ++textColours[text];
+                unreadable += ContrastRatio(text, back) < kReadableContrast;
+                recoloured += ContrastRatio(designed, back) >= kReadableContrast && text != designed;
+            }
+        EXPECT_GT(textColours.size(), 0u) << "the number is drawn";
+        EXPECT_EQ(unreadable, 0) << "text pixels below 3:1";
+        EXPECT_EQ(recoloured, 0) << "pixels recoloured although the colour read";
+        EXPECT_EQ(static_cast<int>(textColours.size()), c.colours);
+        if (c.state == State::Pressed)
+            SendMouse(cell, Mouse::Release, 3, 3);
+        cell.DestroyWindow();
+    }
+    DeleteFontObject(font);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr Color kLabelBack = 0x0000C000, kLabelText = 0x000000FF;
+constexpr Color kLabelBack = 0x00E8FFFF, kLabelText = 0x000000FF;  // red on light yellow: 3.9:1
 constexpr Rect kLabelRect{10, 10, 110, 40};
 
 struct Ink {
@@ -61,10 +61,47 @@ TEST_F(FontLabel, TextInItsColourOnItsBrushWithoutAnOpaqueTextBackground)
     EXPECT_GT(ink.text, 0);
     EXPECT_EQ(ink.other, 0) << "no text background of its own";
 
+    // A text colour that does not read on the brush gives way to black or white, whichever
+    // reads better: the text keeps its space and stays visible.
     label.SetForeColor(kLabelBack);
-    const Ink hidden = InkOf(host, kLabelText, kLabelBack);
-    EXPECT_EQ(hidden.text, 0);
-    EXPECT_EQ(hidden.other, 0);
+    const Ink same = InkOf(host, Rgb(0, 0, 0), kLabelBack);
+    EXPECT_EQ(same.text, ink.text);
+    EXPECT_EQ(same.other, 0);
+}
+
+// The swatches of the settings window: their labels are drawn in the window-text colour (black)
+// unless that does not read on the swatch's colour. Labels in other colours follow the same rule.
+TEST(ColorLabel, TextGivesWayToBlackOrWhiteWhereItsColourDoesNotReadOnTheSwatch)
+{
+    struct Case {
+        const char* what;
+        Color text, back, drawn;
+    };
+    const Case cases[] = {
+        {"black on the indigo background swatch turns white", Rgb(0, 0, 0), Rgb(20, 10, 64), Rgb(255, 255, 255)},
+        {"black on the dark blue Mouse Leave swatch turns white", Rgb(0, 0, 0), Rgb(32, 64, 128), Rgb(255, 255, 255)},
+        {"black on the light sky Mouse On swatch stays", Rgb(0, 0, 0), Rgb(100, 200, 255), Rgb(0, 0, 0)},
+        {"a light font colour on the dialog grey turns black", Rgb(236, 236, 254), Rgb(239, 239, 239), Rgb(0, 0, 0)},
+        {"a readable colour stays", Rgb(255, 255, 0), Rgb(20, 10, 64), Rgb(255, 255, 0)},
+    };
+    CTestHost host;
+    ASSERT_TRUE(host.Open());
+    FontSpec fontRecord;
+    fontRecord.SetSmoothing(false);
+    fontRecord.SetHeight(14);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFontLabel label;
+        ASSERT_TRUE(label.CreateControl("STATIC", "Mouse Leave", WS_CHILD | WS_VISIBLE | SS_CENTER, kLabelRect, &host, 1054));
+        fontRecord.m_color = c.text;
+        label.BindFont(fontRecord);
+        label.ApplyFont();
+        label.SetBackColor(c.back);
+        const Ink ink = InkOf(host, c.drawn, c.back);
+        EXPECT_GT(ink.text, 20) << "the label is drawn in the readable colour";
+        EXPECT_EQ(ink.other, 0) << "and in nothing else";
+        label.DestroyWindow();
+    }
 }
 
 TEST_F(FontLabel, NewHeightShowsOnlyAfterApplyFont)

@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "os/cp932.h"
@@ -253,6 +254,53 @@ TEST_F(StandardDialogs, FontChooserShowsTheRecordAndWritesBackFaceStyleEffectsAn
     EXPECT_STREQ(lf.lfFaceName, "IPAPGothic");
     EXPECT_EQ(color, Rgb(0, 0, 0xFF));
     EXPECT_EQ(modal_test::RunsSeen(modal_test::Kind::FontChooser), 4);
+}
+
+// The sample of the font is shown where the font will be seen: on the background it is given,
+// in the chosen colour where that reads there and in black or white where it does not; without
+// a background, on the dialog's own.
+TEST_F(StandardDialogs, FontChooserShowsItsSampleOnTheBackgroundTheFontWillBeSeenOn)
+{
+    constexpr unsigned kSettingsFlags = 0x01210101;
+    constexpr Color kIndigo = Rgb(20, 10, 64);
+    struct Case {
+        const char* what;
+        std::optional<Color> back;
+        Color color;
+        Color text;       // the colour of the sample's full text pixels
+        bool backIsGiven;  // the sample's background is the given one
+    };
+    const Case cases[] = {
+        {"a light colour on the indigo page keeps its colour", kIndigo, Rgb(236, 236, 254), Rgb(236, 236, 254), true},
+        {"a dark colour on the indigo page is shown white", kIndigo, Rgb(30, 20, 70), Rgb(255, 255, 255), true},
+        {"without a background, a light colour on the dialog grey is black", std::nullopt, Rgb(236, 236, 254), Rgb(0, 0, 0), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LOGFONTA lf = GothicBoldUnderlined();
+        Color color = c.color;
+        int textPixels = -1;
+        QColor corner;
+        modal_test::AnswerNext([&](modal_test::Request&) {
+            QWidget* dialog = QApplication::activeModalWidget();
+            auto* sample = dialog ? dialog->findChild<QLabel*>(QStringLiteral("sample")) : nullptr;
+            if (!sample)
+                return 0;
+            const QImage image = sample->grab().toImage();
+            corner = image.pixelColor(image.width() / 2, 3);  // inside the frame, above the text
+            textPixels = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    textPixels += image.pixelColor(x, y) == QColor(RedOf(c.text), GreenOf(c.text), BlueOf(c.text));
+            return 0;
+        });
+        EXPECT_FALSE(ChooseFont(nullptr, lf, color, kSettingsFlags, c.back));
+        EXPECT_GT(textPixels, 20) << "the sample text in the colour it reads in";
+        if (c.backIsGiven)
+            EXPECT_EQ(corner, QColor(RedOf(*c.back), GreenOf(*c.back), BlueOf(*c.back)));
+        else
+            EXPECT_NE(corner, QColor(RedOf(kIndigo), GreenOf(kIndigo), BlueOf(kIndigo)));
+    }
 }
 
 TEST(FontChooser, FaceNamesAreCutToTheRecordWithoutSplittingACharacter)
