@@ -55,6 +55,8 @@ struct EventFrame {
 struct SystemMenuItem {
     unsigned command;  // 0: separator
     QString text;
+    bool checked = false;
+    bool enabled = true;
 };
 
 struct CWindow::Impl {
