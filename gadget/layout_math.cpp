@@ -1,5 +1,7 @@
 #include "gadget/layout_math.h"
 
+#include <algorithm>
+
 #include "os/work_area_math.h"
 
 Rect ScaleLayoutRect(const Rect& base, double scale)
@@ -24,6 +26,15 @@ bool CanGrow(double size)
 bool CanShrink(double size)
 {
     return kSizeMin + kSizeMargin <= size;
+}
+
+double ScaleThatFits(double size, int baseWidth, int baseHeight, Size work)
+{
+    if (baseWidth <= 0 || baseHeight <= 0)
+        return size;
+    const double fit = std::min(static_cast<double>(work.cx) / baseWidth, static_cast<double>(work.cy) / baseHeight);
+    const double limit = std::max(fit, kSizeMax);
+    return size > limit ? limit : size;
 }
 
 Rect ScaledWindowRect(const Rect& current, int baseWidth, int baseHeight, double scale, const ZoomCuts& cuts)

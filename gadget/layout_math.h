@@ -22,6 +22,12 @@ constexpr double kSizeMargin = 0.001;
 bool CanGrow(double size);
 bool CanShrink(double size);
 
+// A display scale that keeps the whole window (baseWidth x baseHeight at scale 1.0, uncut) on a
+// work area of the given size: size itself where it fits, else the largest scale at which the
+// window just fits. The steps' own range is never cut into, so a size up to kSizeMax stays as
+// it is on any screen; nor is a size that is not a number.
+double ScaleThatFits(double size, int baseWidth, int baseHeight, Size work);
+
 // What the three zoom flags leave of the window, with the cut marks' screen edges (already at
 // the current scale).
 struct ZoomCuts {

@@ -7,6 +7,7 @@
 #include <QTranslator>
 
 #include <csignal>
+#include <cstdio>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include "os/file_name_text.h"
 #include "os/module_file.h"
 #include "platform/dialog.h"
+#include "platform/display_check_x11.h"
 #include "platform/font_qt.h"
 #include "platform/window_internal_qt.h"
 
@@ -131,6 +133,13 @@ int CApplication::Run(int argc, char** argv)
     // before the toolkit has seen the broken connection and ended it with a word on standard
     // error. The program writes to no pipe or socket whose reader it could lose otherwise.
     std::signal(SIGPIPE, SIG_IGN);
+    // Without a display the toolkit would abort with its own advice; the user hears which display
+    // could not be opened, and the program ends with status 1.
+    std::string why;
+    if (!X11DisplayAnswers(argc, argv, why)) {
+        std::fprintf(stderr, "%s: cannot open the display %s\n", AppTitle().c_str(), why.c_str());
+        return 1;
+    }
     ToolkitApplication app(argc, argv);
     PrepareApplication(app);
     InstallTerminationSignals();

@@ -20,6 +20,7 @@
 #include "platform/font_qt.h"
 #include "platform/gdi.h"
 #include "platform/gdi_qt.h"
+#include "platform/layered_qt.h"
 #include "platform/window_impl_qt.h"
 
 struct CDrawContext::Impl {
@@ -34,6 +35,7 @@ struct CDrawContext::Impl {
     int bkMode = OPAQUE;
     FontHandle font = nullptr;
     int clipDepth = 0;  // painter states saved by ClipPolygon and not yet restored
+    int keyed = -1;  // whether the painter draws on a window whose colour key is on; -1: not asked yet
 
     ~Impl()
     {
@@ -67,6 +69,27 @@ struct CDrawContext::Impl {
             impl->painter = impl->ownPainter.get();
         }
         return impl;
+    }
+
+    // The font text is drawn and measured with. On a window whose colour key is on, every glyph
+    // is drawn in exactly two colours, whatever its font asks for: a smoothed edge pixel is
+    // neither the key nor the text and would stay round the glyph as a fringe.
+    QFont TextFont()
+    {
+        QFont f = QFontOf(font);
+        if (keyed < 0)
+            keyed = OnKeyedWindow() ? 1 : 0;
+        if (keyed)
+            f.setStyleStrategy(QFont::StyleStrategy((f.styleStrategy() & ~QFont::PreferAntialias) | QFont::NoAntialias));
+        return f;
+    }
+
+    bool OnKeyedWindow() const
+    {
+        QPaintDevice* device = painter && painter->isActive() ? painter->device() : nullptr;
+        if (!device || device->devType() != QInternal::Widget)
+            return false;
+        return (LayeredStateOf(static_cast<QWidget*>(device)).flags & LWA_COLORKEY) != 0;
     }
 
     // A painter that is ready for the next operation, or null when there is nothing to draw on.
@@ -261,7 +284,7 @@ FontHandle CDrawContext::SelectFont(FontHandle font)
 
 Size CDrawContext::GetTextExtent(std::string_view textCp932) const
 {
-    const QFontMetrics metrics(QFontOf(m_impl->font));
+    const QFontMetrics metrics(m_impl->TextFont());
     return {metrics.horizontalAdvance(QStringFromCp932(textCp932)), metrics.height()};
 }
 
@@ -270,7 +293,7 @@ void CDrawContext::TextOut(int x, int y, std::string_view textCp932)
     QPainter* p = m_impl->Ready();
     if (!p)
         return;
-    const QFont& font = QFontOf(m_impl->font);
+    const QFont font = m_impl->TextFont();
     const QFontMetrics metrics(font);
     const QString text = QStringFromCp932(textCp932);
     if (m_impl->bkMode == OPAQUE)
@@ -287,7 +310,7 @@ void CDrawContext::DrawStateText(int x, int y, int width, int height, std::strin
         return;
     const QString text = QStringFromCp932(textCp932);
     const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic;
-    p->setFont(QFontOf(m_impl->font));
+    p->setFont(m_impl->TextFont());
     p->save();
     p->setClipRect(QRect(x, y, width, height), Qt::IntersectClip);
     if (disabled) {

@@ -139,9 +139,14 @@ public:
     bool IsTopMostBand() const;
     void SetIcon(IconHandle icon, bool big);
     // The system menu (right click on a caption hit, or Alt+Space); its items arrive as
-    // WM_SYSCOMMAND with the item's command.
+    // WM_SYSCOMMAND with the item's command. WM_INITMENU comes just before it shows, so that the
+    // window can check and grey its items for that moment; a greyed item cannot be chosen.
     void AppendSystemMenuSeparator();
     void AppendSystemMenuItem(unsigned command, std::string_view textCp932);
+    void CheckSystemMenuItem(unsigned command, bool checked);
+    void EnableSystemMenuItem(unsigned command, bool enabled);
+    bool IsSystemMenuItemChecked(unsigned command) const;
+    bool IsSystemMenuItemEnabled(unsigned command) const;  // false for a command not in the menu
     // Whole-window opacity and colour key, as the layered-attributes operation sets them.
     void ApplyLayeredAttributes(Color key, std::uint8_t alpha, std::uint32_t flags);
 

@@ -51,6 +51,23 @@ QSize CWindow::Impl::ClientSize() const
     return QSize(std::max(0, widget->width() - 2 * inset), std::max(0, widget->height() - 2 * inset));
 }
 
+void SetTopLevelGeometry(CWindow::Impl* impl, const QRect& frame)
+{
+    QWidget* widget = impl->widget;
+    // A window without a caption has no frame to resize it by: only the program sizes it. Its
+    // size hints say so (minimum = maximum), so that no window manager maximizes or resizes it.
+    const bool fixed = !IsDecorated(impl->style);
+    if (fixed && widget->minimumSize() != frame.size()) {
+        widget->setMinimumSize(0, 0);
+        widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    widget->setGeometry(frame);
+    if (fixed && widget->minimumSize() != frame.size()) {
+        widget->setMinimumSize(frame.size());
+        widget->setMaximumSize(frame.size());
+    }
+}
+
 void MoveTopLevel(CWindow::Impl* impl, const QRect& frame)
 {
     ImplRef keep(impl);
@@ -60,7 +77,7 @@ void MoveTopLevel(CWindow::Impl* impl, const QRect& frame)
     if (impl->recentFrames.size() > 16)
         impl->recentFrames.erase(impl->recentFrames.begin());
     ++impl->settingGeometry;
-    impl->widget->setGeometry(frame);
+    SetTopLevelGeometry(impl, frame);
     --impl->settingGeometry;
     if (frame.topLeft() != old.topLeft())
         SendToImpl(impl, WM_MOVE, 0, PackPoint(impl->ClientOriginOnScreen()));

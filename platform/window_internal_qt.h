@@ -55,6 +55,8 @@ struct EventFrame {
 struct SystemMenuItem {
     unsigned command;  // 0: separator
     QString text;
+    bool checked = false;
+    bool enabled = true;
 };
 
 struct CWindow::Impl {
@@ -201,6 +203,8 @@ void NotifyParent(CWindow::Impl* control, int code);
 // Geometry changes of top-level windows: moves the widget and sends WM_MOVE / WM_SIZE when the
 // position or size changed.
 void MoveTopLevel(CWindow::Impl* impl, const QRect& frame);
+// The top-level widget's geometry, with the size hints of a window only the program sizes.
+void SetTopLevelGeometry(CWindow::Impl* impl, const QRect& frame);
 // Geometry changes of child controls (parent client coordinates).
 void MoveChild(CWindow::Impl* impl, const QRect& rect);
 // Called by a top-level widget when the window system moved or resized it.

@@ -115,7 +115,7 @@ CWindow::Impl* CreateTopLevelImpl(std::uint32_t style, std::uint32_t exStyle, CW
     impl->frame = frame;
     impl->recentFrames.push_back(frame);
     ++impl->settingGeometry;
-    widget->setGeometry(frame);
+    SetTopLevelGeometry(impl, frame);
     if (impl->frameWidth > 0) {
         const int f = impl->frameWidth;
         impl->client->setGeometry(f, f, frame.width() - 2 * f, frame.height() - 2 * f);

@@ -314,6 +314,46 @@ void CWindow::AppendSystemMenuItem(unsigned command, std::string_view textCp932)
         top->systemMenu.push_back({command, QtTextOf(textCp932)});
 }
 
+namespace {
+
+SystemMenuItem* FindSystemMenuItem(CWindow::Impl* impl, unsigned command)
+{
+    CWindow::Impl* top = TopLevelImpl(impl);
+    if (!top || command == 0)
+        return nullptr;
+    for (SystemMenuItem& item : top->systemMenu) {
+        if (item.command == command)
+            return &item;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void CWindow::CheckSystemMenuItem(unsigned command, bool checked)
+{
+    if (SystemMenuItem* item = FindSystemMenuItem(m_impl, command))
+        item->checked = checked;
+}
+
+void CWindow::EnableSystemMenuItem(unsigned command, bool enabled)
+{
+    if (SystemMenuItem* item = FindSystemMenuItem(m_impl, command))
+        item->enabled = enabled;
+}
+
+bool CWindow::IsSystemMenuItemChecked(unsigned command) const
+{
+    const SystemMenuItem* item = FindSystemMenuItem(m_impl, command);
+    return item && item->checked;
+}
+
+bool CWindow::IsSystemMenuItemEnabled(unsigned command) const
+{
+    const SystemMenuItem* item = FindSystemMenuItem(m_impl, command);
+    return item && item->enabled;
+}
+
 // ---- Mouse leave, command state -----------------------------------------------------------
 
 void TrackMouseLeave(CWindow& window)

@@ -1,4 +1,5 @@
-// The system menu of a top-level window: its close item and the items the window appended.
+// The system menu of a top-level window: its close item and the items the window appended,
+// checked and greyed as the window said when it was told the menu is about to show.
 
 #include <QMenu>
 
@@ -8,11 +9,24 @@
 #include "platform/modal_test_internal.h"
 #include "platform/window_internal_qt.h"
 
+namespace {
+
+bool ChoosableIn(const std::vector<SystemMenuItem>& items, unsigned command)
+{
+    return std::any_of(items.begin(), items.end(),
+                       [command](const SystemMenuItem& item) { return item.command == command && item.enabled; });
+}
+
+}  // namespace
+
 void RunSystemMenu(CWindow::Impl* topLevel, QPoint screen)
 {
     if (!topLevel || !topLevel->window)
         return;
     ImplRef keep(topLevel);
+    SendToImpl(topLevel, WM_INITMENU);
+    if (topLevel->destroyed)
+        return;
     std::vector<SystemMenuItem> items;
     if (topLevel->style & WS_SYSMENU)
         items.push_back({SC_CLOSE_COMMAND, QStringLiteral("閉じる(&C)")});
@@ -30,10 +44,15 @@ void RunSystemMenu(CWindow::Impl* topLevel, QPoint screen)
     } else {
         QMenu menu;
         for (const SystemMenuItem& item : items) {
-            if (item.command == 0)
+            if (item.command == 0) {
                 menu.addSeparator();
-            else
-                menu.addAction(item.text)->setData(item.command);
+                continue;
+            }
+            QAction* action = menu.addAction(item.text);
+            action->setData(item.command);
+            action->setCheckable(item.checked);
+            action->setChecked(item.checked);
+            action->setEnabled(item.enabled);
         }
         bool ended = false;
         ModalRunScope run([&menu, &ended] {
@@ -46,6 +65,7 @@ void RunSystemMenu(CWindow::Impl* topLevel, QPoint screen)
         if (chosen && !ended)
             command = chosen->data().toUInt();
     }
-    if (command != 0)
+    // A greyed item chooses nothing, as a click on it would.
+    if (command != 0 && ChoosableIn(items, command))
         SendToImpl(topLevel, WM_SYSCOMMAND, command, msg::LParamFromPoint({screen.x(), screen.y()}));
 }

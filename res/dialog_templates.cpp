@@ -142,7 +142,7 @@ constexpr ControlTemplate kStatusControls[] = {
 
 constexpr ControlTemplate kAboutControls[] = {
     {CC::Static, -1, 11, 17, 20, 20, "", kChild | SS_ICON, 0, 128},
-    {CC::Static, -1, 40, 10, 119, 8, "ソルメ手帳 Version 1.0", kText, 0, 0},
+    {CC::Static, -1, 40, 10, 119, 8, "Tessaly Version 1.0", kText, 0, 0},
     {CC::Static, -1, 40, 25, 119, 8, "(C) 2026 Tessaly developers", kText, 0, 0},
     {CC::Button, IDOK, 178, 7, 50, 16, "OK", kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 0},
 };

@@ -10,7 +10,7 @@ struct StringEntry {
 };
 
 constexpr StringEntry kStrings[] = {
-    {101, "バージョン情報 ソルメ手帳(&A)..."},
+    {101, "バージョン情報 Tessaly(&A)..."},
 };
 
 }  // namespace

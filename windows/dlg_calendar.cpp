@@ -54,6 +54,7 @@ bool CDlgCalendar::HasNotificationArea()
 
 const MessageEntry CDlgCalendar::kEntries[] = {
     msg::SysCommand<&CDlgCalendar::OnSysCommand>(),
+    msg::Raw<&CDlgCalendar::OnInitMenu>(WM_INITMENU),
     msg::Paint<&CDlgCalendar::OnPaint>(),
     msg::QueryDragIcon<&CDlgCalendar::OnQueryDragIcon>(),
     msg::Command<&CDlgCalendar::OnOK>(IDOK),
@@ -142,15 +143,13 @@ bool CDlgCalendar::OnInitDialog()
         AppendSystemMenuSeparator();
         AppendSystemMenuItem(CMD_ABOUT_BOX, aboutText);
     }
-    // Without a notification area the tray menu cannot be reached; its commands then live in the
-    // system menu as well.
+    // The window's own menu carries the tray menu's commands too: it is what a user reaches
+    // first, and the only way to them on a desktop without a notification area.
     m_noTrayMenu = !HasNotificationArea();
-    if (m_noTrayMenu) {
-        AppendSystemMenuSeparator();
-        AppendSystemMenuItem(kSysCmdFix, "固定(&F)");
-        AppendSystemMenuItem(kSysCmdSettings, "設定...(&S)");
-        AppendSystemMenuItem(kSysCmdExit, "終了(&C)");
-    }
+    AppendSystemMenuSeparator();
+    AppendSystemMenuItem(kSysCmdFix, "固定(&F)");
+    AppendSystemMenuItem(kSysCmdSettings, "設定...(&S)");
+    AppendSystemMenuItem(kSysCmdExit, "終了(&C)");
 
     SetIcon(m_appIcon, true);
     SetIcon(m_appIcon, false);

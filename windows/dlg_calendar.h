@@ -59,8 +59,7 @@ public:
     static constexpr int kIconId = 128;
     static constexpr int kNoNoteBitmapId = 129;
     static constexpr int kAboutStringId = 101;
-    // System-menu twins of the tray commands, offered only when the desktop has no notification
-    // area (the window would otherwise be unreachable once hidden or fixed).
+    // System-menu twins of the tray commands, checked and greyed as the tray menu's items are.
     static constexpr unsigned kSysCmdFix = 0x0020;
     static constexpr unsigned kSysCmdSettings = 0x0030;
     static constexpr unsigned kSysCmdExit = 0x0040;
@@ -132,6 +131,7 @@ protected:
     LResult OnNcHitTest(Point screen);
     void OnTimer(std::uintptr_t id);
     LResult OnTrayIcon(WParam wParam, LParam lParam);
+    LResult OnInitMenu(WParam wParam, LParam lParam);
     void OnClose();
     void OnDestroy();
     void OnHScroll(unsigned code, int position, CWindow* source);
@@ -221,5 +221,5 @@ private:
     int m_marqueeLength = 0;
     int m_marqueePos = 0;
     CToolTip m_toolTip;
-    bool m_noTrayMenu = false;  // the system menu carries the tray commands
+    bool m_noTrayMenu = false;  // no notification area: a fixed window still takes input
 };

@@ -192,19 +192,13 @@ void CDlgCalendar::OnSysCommand(unsigned command, LParam /*lParam*/)
         return;
     }
     case kSysCmdFix:
-        if (m_noTrayMenu) {
-            OnToggleFixed();
-            return;
-        }
-        break;
+        OnToggleFixed();
+        return;
     case kSysCmdSettings:
-        if (m_noTrayMenu) {
-            OnOpenSettings();
-            return;
-        }
-        break;
+        OnOpenSettings();
+        return;
     case kSysCmdExit:
-        if (m_noTrayMenu && !OtherModalRunOpen()) {
+        if (!OtherModalRunOpen()) {
             OnClose();
             return;
         }
@@ -301,6 +295,14 @@ void CDlgCalendar::ShowTrayMenu()
         menu.DestroyMenu();
     }
     PostMessage(WM_NULL);
+}
+
+// The window's own menu shows the tray commands in the same states as the tray menu does.
+LResult CDlgCalendar::OnInitMenu(WParam /*wParam*/, LParam /*lParam*/)
+{
+    CheckSystemMenuItem(kSysCmdFix, m_settings.m_fixed);
+    EnableSystemMenuItem(kSysCmdExit, !OtherModalRunOpen());
+    return 0;
 }
 
 // ---- The settings window ------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include "calendar/dates.h"
 #include "gadget/layout_math.h"
+#include "platform/work_area.h"
 #include "windows/dlg_calendar.h"
 
 namespace {
@@ -133,6 +134,11 @@ void CDlgCalendar::ApplySettings()
 
 void CDlgCalendar::UpdateLayout(bool buildPages)
 {
+    // A size far beyond the steps (a hand-edited file) would put ▽ off the screen, where it
+    // could not be undone: such a size is brought down to the largest that fits. Only the record
+    // changes; the file holds the stored value until the next save.
+    const Rect work = GetWorkArea();
+    m_settings.m_size = ScaleThatFits(m_settings.m_size, m_baseRect.Width(), m_baseRect.Height(), {work.Width(), work.Height()});
     const double scale = m_settings.m_size;
     const int height = FontHeightForScale(scale);
     // Colour-keyed transparency needs two-colour text: antialiased edges would show as fringes.

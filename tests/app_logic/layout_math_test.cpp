@@ -48,6 +48,34 @@ TEST(DisplayScale, ValuesOutsideTheRangeStepBackButNotFurther)
     EXPECT_FALSE(CanShrink(0.5));
 }
 
+// The window is 266 x 316 at scale 1.0; a 1280 x 800 work area holds it up to 800 / 316.
+TEST(DisplayScale, ASizeTooLargeForTheWorkAreaComesDownToTheLargestThatFits)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double size;
+        Size work;
+        double expected;
+    } cases[] = {
+        {50.0, {1280, 800}, 800.0 / 316},          // the height decides
+        {50.0, {600, 2000}, 600.0 / 266},          // the width decides
+        {2.4, {1280, 800}, 2.4},                   // fits: kept
+        {1.9999999999999998, {640, 400}, 1.9999999999999998},  // the steps' range is never cut
+        {3.0, {640, 400}, 2.0},                    // beyond it, down to the largest step at most
+        {0.5, {100, 100}, 0.5},
+        {-1.0, {1280, 800}, -1.0},
+    };
+    for (const auto& c : cases) {
+        const double got = ScaleThatFits(c.size, 266, 316, c.work);
+        EXPECT_EQ(got, c.expected) << c.size << " on " << c.work.cx << " x " << c.work.cy;
+        if (c.size > kSizeMax && c.expected > kSizeMax) {
+            EXPECT_LE(TruncToInt(266 * got), c.work.cx);
+            EXPECT_LE(TruncToInt(316 * got), c.work.cy);
+        }
+    }
+    EXPECT_TRUE(std::isnan(ScaleThatFits(nan, 266, 316, {1280, 800})));
+}
+
 TEST(LayoutRect, TruncatesTheCornerAndEachExtentAddedToIt)
 {
     // x = trunc(1.2 * 3) = 3, y = trunc(1.2 * 129) = 154, right = trunc(1.2 * 24 + 3) = 31.

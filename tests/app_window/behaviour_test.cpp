@@ -314,6 +314,50 @@ TEST_F(SettingsWindowTest, AChangedWorkAreaMovesTheWindowsInsideAndSnapsToIt)
 
 using SystemMenuTest = MainWindowTest;
 
+// With a notification area too, the window's own menu carries the tray commands after the about
+// item, checked and greyed as the tray menu's are, and they work from there.
+TEST_F(SystemMenuTest, CarriesTheTrayCommandsInTheTrayMenusStatesBesideANotificationArea)
+{
+    CDlgCalendar::SetNotificationAreaProbe([] { return true; });
+    CDlgCalendar& w = Open();
+    ASSERT_TRUE(w.IsSystemMenuItemEnabled(CMD_ABOUT_BOX));
+    for (unsigned command : {CDlgCalendar::kSysCmdFix, CDlgCalendar::kSysCmdSettings, CDlgCalendar::kSysCmdExit})
+        EXPECT_TRUE(w.IsSystemMenuItemEnabled(command)) << command;
+
+    w.SendMessage(WM_SYSCOMMAND, CDlgCalendar::kSysCmdFix);
+    EXPECT_TRUE(w.Settings().m_fixed);
+    w.SendMessage(WM_INITMENU);
+    EXPECT_TRUE(w.IsSystemMenuItemChecked(CDlgCalendar::kSysCmdFix));
+    w.SendMessage(WM_SYSCOMMAND, CDlgCalendar::kSysCmdFix);
+    EXPECT_FALSE(w.Settings().m_fixed);
+    w.SendMessage(WM_INITMENU);
+    EXPECT_FALSE(w.IsSystemMenuItemChecked(CDlgCalendar::kSysCmdFix));
+
+    w.SendMessage(WM_SYSCOMMAND, CDlgCalendar::kSysCmdSettings);
+    ASSERT_NE(w.StatusDialog(), nullptr);
+    EXPECT_TRUE(w.StatusDialog()->IsWindowVisible());
+
+    // While a chooser runs, the exit is greyed, and the command itself does nothing.
+    bool exitEnabled = true, openAfterExit = false;
+    modal_test::AnswerNext([&](modal_test::Request& r) {
+        w.SendMessage(WM_INITMENU);
+        exitEnabled = w.IsSystemMenuItemEnabled(CDlgCalendar::kSysCmdExit);
+        w.SendMessage(WM_SYSCOMMAND, CDlgCalendar::kSysCmdExit);
+        openAfterExit = w.IsWindowVisible();
+        *r.color = 0;
+        return 0;
+    });
+    Color color = 0;
+    ChooseColor(&w, color);
+    EXPECT_FALSE(exitEnabled);
+    EXPECT_TRUE(openAfterExit);
+    w.SendMessage(WM_INITMENU);
+    EXPECT_TRUE(w.IsSystemMenuItemEnabled(CDlgCalendar::kSysCmdExit));
+
+    w.SendMessage(WM_SYSCOMMAND, CDlgCalendar::kSysCmdExit);
+    EXPECT_FALSE(w.IsWindowVisible());
+}
+
 TEST_F(SystemMenuTest, AboutItemRunsTheAboutBoxModallyAndOtherCommandsGoOn)
 {
     CDlgCalendar& w = Open();

@@ -35,7 +35,17 @@ public:
     }
     void OnPress(unsigned, Point) { ++clientPresses; }
     void OnSysCommand(unsigned command, LParam) { sysCommand = command; }
+    LResult OnInitMenu(WParam, LParam)
+    {
+        ++menuInits;
+        CheckSystemMenuItem(16, checkAbout);
+        EnableSystemMenuItem(16, !greyAbout);
+        return 0;
+    }
     unsigned sysCommand = 0;
+    int menuInits = 0;
+    bool checkAbout = false;
+    bool greyAbout = false;
     int hitTests = 0;
     int clientPresses = 0;
     std::vector<Point> moves;
@@ -48,6 +58,7 @@ const MessageEntry CDraggable::kEntries[] = {
     msg::Move<&CDraggable::OnMove>(),
     msg::MouseButton<&CDraggable::OnPress>(WM_LBUTTONDOWN),
     msg::SysCommand<&CDraggable::OnSysCommand>(),
+    msg::Raw<&CDraggable::OnInitMenu>(WM_INITMENU),
 };
 const MessageTable CDraggable::kMessageTable = {&CDialog::kMessageTable, kEntries, std::size(kEntries)};
 
@@ -125,6 +136,41 @@ TEST(CaptionDrag, ARightClickOnACaptionHitOpensTheSystemMenu)
     SendMouse(client, QEvent::MouseButtonPress, {3, 70}, global, Qt::RightButton, Qt::RightButton);
     SendMouse(client, QEvent::MouseButtonRelease, {3, 70}, global, Qt::RightButton, Qt::NoButton);
     EXPECT_EQ(window.sysCommand, 16u);
+}
+
+// The window sets its items' states when told the menu is about to show, each time it shows; a
+// greyed item, chosen all the same, gives no command.
+TEST(CaptionDrag, TheSystemMenuShowsTheStatesTheWindowGaveJustBeforeAndAGreyedItemChoosesNothing)
+{
+    CDraggable window;
+    ASSERT_TRUE(window.Create());
+    window.ShowWindow(SW_SHOW);
+    window.AppendSystemMenuItem(16, "about");
+    QWidget* client = ClientWidget(&window);
+    const QPoint global = client->mapToGlobal(QPoint(3, 70));
+    const struct {
+        bool check, grey;
+        unsigned command;
+    } cases[] = {{false, false, 16}, {true, true, 0}, {true, false, 16}};
+    for (const auto& c : cases) {
+        window.checkAbout = c.check;
+        window.greyAbout = c.grey;
+        window.sysCommand = 0;
+        bool checked = !c.check, enabled = c.grey;
+        modal_test::AnswerNext([&](modal_test::Request& request) {
+            checked = window.IsSystemMenuItemChecked(16);
+            enabled = window.IsSystemMenuItemEnabled(16);
+            request.menuCommand = 16;
+            return 16;
+        });
+        SendMouse(client, QEvent::MouseButtonPress, {3, 70}, global, Qt::RightButton, Qt::RightButton);
+        SendMouse(client, QEvent::MouseButtonRelease, {3, 70}, global, Qt::RightButton, Qt::NoButton);
+        EXPECT_EQ(checked, c.check);
+        EXPECT_EQ(enabled, !c.grey);
+        EXPECT_EQ(window.sysCommand, c.command) << "grey " << c.grey;
+    }
+    EXPECT_EQ(window.menuInits, 3);
+    EXPECT_FALSE(window.IsSystemMenuItemEnabled(17)) << "not in the menu";
 }
 
 // Mouse-leave tracking gives exactly one notice per request.

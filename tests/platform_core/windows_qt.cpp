@@ -123,6 +123,32 @@ TEST(OwnedWindows, StayWithTheirOwnerWithoutTaskbarEntryAndAreNotDisabledWithIt)
     EXPECT_FALSE(owned.IsWindow()) << "owned windows go with their owner";
 }
 
+// Only the program sizes a window without a caption: its size hints hold its size as both limits,
+// from before it is first shown and after every resize of the program's, both ways. A window
+// with a caption is the window manager's to frame and keeps open limits.
+TEST(TopLevelWindows, WithoutACaptionTheirSizeHintsFixTheSizeTheProgramGives)
+{
+    CDialog main(102);
+    ASSERT_TRUE(main.Create());
+    QWidget* widget = NativeWidget(&main);
+    Rect r;
+    main.GetWindowRect(r);
+    EXPECT_EQ(widget->minimumSize(), QSize(r.Width(), r.Height()));
+    EXPECT_EQ(widget->maximumSize(), QSize(r.Width(), r.Height()));
+    for (const QSize size : {QSize(400, 500), QSize(120, 90), QSize(120, 91)}) {
+        main.MoveWindow(10, 20, size.width(), size.height());
+        main.GetWindowRect(r);
+        EXPECT_EQ(QSize(r.Width(), r.Height()), size);
+        EXPECT_EQ(widget->minimumSize(), size);
+        EXPECT_EQ(widget->maximumSize(), size);
+    }
+
+    CDialog about(100);
+    ASSERT_TRUE(about.Create());
+    EXPECT_EQ(NativeWidget(&about)->minimumSize(), QSize(0, 0));
+    EXPECT_EQ(NativeWidget(&about)->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+}
+
 TEST(OwnedWindows, ACloseRequestIsTheWindowsToAnswer)
 {
     CDialog input(103);

@@ -32,7 +32,7 @@ TEST(TrayMenu, OffersFixSettingsAndExitBetweenSeparators)
 TEST(StringTable, HoldsTheAboutItemAndNothingElse)
 {
     ASSERT_NE(FindStringResource(101), nullptr);
-    EXPECT_EQ(std::string(FindStringResource(101)), U8(u8"バージョン情報 ソルメ手帳(&A)..."));
+    EXPECT_EQ(std::string(FindStringResource(101)), U8(u8"バージョン情報 Tessaly(&A)..."));
     for (int id : {0, 100, 102})
         EXPECT_EQ(FindStringResource(id), nullptr) << id;
 }
