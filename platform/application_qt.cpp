@@ -76,15 +76,22 @@ void EndOnSignal()
     char bytes[16];
     while (read(g_signalPipe[0], bytes, sizeof bytes) > 0) {
     }
+    EndProgramAsExit();
+}
+
+}  // namespace
+
+void EndProgramAsExit()
+{
     CApplication* app = CApplication::Instance();
+    if (app)
+        app->RequestEnd();
     CWindow* main = app ? app->MainWindow() : nullptr;
     if (main && main->IsWindow())
         main->SendMessage(WM_CLOSE);
     else
         EndModalRuns();
 }
-
-}  // namespace
 
 void InstallTerminationSignals()
 {

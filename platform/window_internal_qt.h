@@ -225,6 +225,11 @@ bool IsToolkitApplication();
 // Installs the pre-translation and idle machinery on the running application (idempotent).
 void InstallWindowingHooks();
 
+// The program's end as its own exit, from the event loop: the application is marked as ending
+// and the main window gets WM_CLOSE (without one, every modal run ends). A termination signal
+// ends the program so.
+void EndProgramAsExit();
+
 // Paint events of our self-drawn widgets: erase and paint messages around an open painter.
 void PaintThroughMessages(CWindow::Impl* impl, WidgetHost* host, QWidget* widget, const QRegion& region);
 
