@@ -141,6 +141,7 @@ int CApplication::Run(int argc, char** argv)
     ToolkitApplication app(argc, argv);
     PrepareApplication(app);
     InstallTerminationSignals();
+    WatchMainWindowDestroyedFromOutside();
     // The main window's modal run inside InitInstance is the program's one event loop.
     InitInstance();
     for (int signal : {SIGTERM, SIGINT, SIGHUP})
