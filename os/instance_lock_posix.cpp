@@ -165,8 +165,8 @@ SocketHold HoldAbstractSocket(const std::string& name)
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return SocketHold::Unavailable;
-    // The holder never accepts: a room of SOMAXCONN waiting probes keeps every later copy's
-    // probe answered.
+    // The holder never accepts: each later copy's probe stays queued, and a backlog of
+    // SOMAXCONN is far more than the copies a user starts during one run.
     if (bind(fd, reinterpret_cast<const sockaddr*>(&a.address), a.length) == 0 && listen(fd, SOMAXCONN) == 0)
         return SocketHold::Taken;
     const int error = errno;
