@@ -59,6 +59,8 @@ for case in "${cases[@]}"; do
   xsession_wait 30 has_box "$PID" || fail "$case: no message box at the start: $(cat "$log")"
   sleep 0.3  # let the box paint for the screenshot
   xsession_screenshot "$ARTIFACTS/signal-start-box-$case.png"
+  # The program has looked at its directory by now; the tear-down must be able to remove it.
+  [ "$case" != readonly ] || chmod 755 "$PROG_DIR"
   kill -"$signal" "$PID"
   main_wait_end "$PID" 20 || {
     xsession_screenshot "$ARTIFACTS/signal-start-box-$case-stayed.png"
@@ -66,7 +68,6 @@ for case in "${cases[@]}"; do
   }
   [ "$MAIN_STATUS" = 0 ] || fail "$case: SIG$signal ended the program with status $MAIN_STATUS: $(cat "$log")"
   xsession_wait 5 main_host_icons_are 1 || fail "$case: a tray icon of the ended copy stayed"
-  [ "$case" != readonly ] || chmod 755 "$PROG_DIR"
   echo "$case: SIG$signal ended the program with its box open"
 done
 
