@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Another X client destroys the main window (XDestroyWindow, as `xdotool windowclose` sends it),
-# under the window manager TESSALY_WM names, while the window stands alone and while the note
-# editor it owns is open: the program does not live on without its window but ends as after a
-# lost display, with status 1 and a line on standard error, and leaves no window and no tray
-# icon behind.
+# under the window manager TESSALY_WM names, while the window stands alone, while the note editor
+# it owns is open and while it is hidden (× button): the program does not live on without its
+# window but ends as after a lost display, with status 1 and a line on standard error, and leaves
+# no window and no tray icon behind.
 # Arguments: the tessaly binary, the artifacts directory.
 set -euo pipefail
 source "$(dirname "$0")/real_lib.sh"
@@ -25,7 +25,13 @@ open_editor() {
   tray_wait_new_window "$PROG_PID" 20 $known || fail "editor: the note editor did not open"
 }
 
-for situation in alone editor; do
+# open_hidden: the main window hidden with its × button, as the tray icon would bring it back.
+open_hidden() {
+  real_click 102 1012 "$MAIN_WID"
+  xsession_wait 10 gone "$MAIN_WID" || fail "hidden: the × button did not hide the main window"
+}
+
+for situation in alone editor hidden; do
   if [ "$situation" != alone ]; then
     tray_prog_dir "$INI"
     tray_launch
