@@ -31,8 +31,9 @@ open_hidden() {
   xsession_wait 10 gone "$MAIN_WID" || fail "hidden: the × button did not hide the main window"
 }
 
+started=1  # the first program runs already
 for situation in alone editor hidden; do
-  if [ "$situation" != alone ]; then
+  if [ "$started" = 0 ]; then
     tray_prog_dir "$INI"
     tray_launch
     xsession_wait 10 tray_window_at "$MAIN_WID" 300 150 || fail "$situation: the window did not open at its place"
@@ -50,7 +51,7 @@ for situation in alone editor hidden; do
   xsession_wait 10 main_host_icons_are 0 || fail "$situation: a tray icon stayed behind"
   [ -z "$(xdotool search --pid "$PROG_PID" 2>/dev/null)" ] || fail "$situation: a window stayed behind"
   xsession_screenshot "$(shot "$situation-after")"
-  PROG_PID=
+  PROG_PID= started=0
   echo "$situation: the program ended with status 1 and said why"
 done
 echo "a main window destroyed by another client ends the program as a lost display does"
