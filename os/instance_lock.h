@@ -30,5 +30,13 @@ std::string HomeLockDirectory(const std::string& home);
 // accepted only when it is a real directory (not a symlink) owned by us with exactly that mode,
 // and the lock file only when it is a regular file of ours. The lock lasts until the process
 // ends. Characters of name other than letters, digits, '.', '_' and '-' become '_'. On Failed,
-// *why (when given) says what stood in the way.
+// *why (when given) says what stood in the way. With the file, the copy holds an abstract unix
+// socket named InstanceLockSocketName(the file's path): a copy that gets a file lock made anew
+// (the running copy's file or directory was removed) still finds the running copy there. A name
+// that another user holds does not count; the file lock alone tells then.
 InstanceLock AcquireInstanceLockIn(const InstanceLockPlaces& places, const char* name, std::string* why = nullptr);
+
+// The abstract socket name (without its leading NUL) of the lock whose file is lockFilePath:
+// named after this user and that path, so that the same place gives the same name whether or
+// not its file still exists.
+std::string InstanceLockSocketName(const std::string& lockFilePath);

@@ -1,9 +1,14 @@
 // The single-instance lock: flock on a file in a directory only this user can write. The lock
 // goes with the process (also when it crashes), and nobody else can pre-create, replace or
 // redirect the file: the directory is checked after it is opened, the file is opened relative to
-// it without following links and must be ours.
+// it without following links and must be ours. Beside the file, the copy holds an abstract unix
+// socket named after the user and the file's path: it has no file that a cleaner could remove,
+// so a second copy finds the first also after the lock file or its directory was removed.
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,7 +18,9 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include "os/instance_lock.h"
@@ -114,7 +121,79 @@ bool PrepareHomePath(const std::string& home, std::string* why)
     return true;
 }
 
+struct AbstractAddress {
+    sockaddr_un address{};
+    socklen_t length = 0;
+};
+
+AbstractAddress AddressOf(const std::string& name)
+{
+    AbstractAddress a;
+    a.address.sun_family = AF_UNIX;
+    // A leading NUL puts the name in the abstract namespace: no file, gone with the last holder.
+    const std::size_t size = std::min(name.size(), sizeof a.address.sun_path - 1);
+    std::memcpy(a.address.sun_path + 1, name.data(), size);
+    a.length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + size);
+    return a;
+}
+
+// True when a process of this user listens on the address: another user can bind any abstract
+// name, and such a name must not pass for a running copy of ours.
+bool HeldByThisUser(const AbstractAddress& a)
+{
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return false;
+    bool ours = false;
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&a.address), a.length) == 0) {
+        ucred peer {};
+        socklen_t size = sizeof peer;
+        ours = getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == geteuid();
+    }
+    close(fd);
+    return ours;
+}
+
+enum class SocketHold { Taken, HeldByUs, Unavailable };
+
+// Binds and listens on the abstract name; on Taken the socket stays open for the rest of the
+// process. Unavailable (no sockets, or the name held by another user) leaves the file lock alone
+// to tell.
+SocketHold HoldAbstractSocket(const std::string& name)
+{
+    const AbstractAddress a = AddressOf(name);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return SocketHold::Unavailable;
+    // The holder never accepts: each later copy's probe stays queued, and a backlog of
+    // SOMAXCONN is far more than the copies a user starts during one run.
+    if (bind(fd, reinterpret_cast<const sockaddr*>(&a.address), a.length) == 0 && listen(fd, SOMAXCONN) == 0)
+        return SocketHold::Taken;
+    const int error = errno;
+    close(fd);
+    if (error == EADDRINUSE && HeldByThisUser(a))
+        return SocketHold::HeldByUs;
+    return SocketHold::Unavailable;
+}
+
 }  // namespace
+
+std::string InstanceLockSocketName(const std::string& lockFilePath)
+{
+    std::string path = lockFilePath;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    // FNV-1a: a long path still gives a name that fits a socket address.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const unsigned char c : path) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "tessaly-lock/%u/%016llx", static_cast<unsigned>(geteuid()),
+                  static_cast<unsigned long long>(hash));
+    return text;
+}
 
 InstanceLockPlaces InstanceLockPlacesOfUser()
 {
@@ -174,8 +253,14 @@ InstanceLock AcquireInstanceLockIn(const InstanceLockPlaces& places, const char*
         Tell(why, filePath + " is not a file of user " + std::to_string(geteuid()));
         return InstanceLock::Failed;
     }
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0)
-        return InstanceLock::Acquired;  // the descriptor stays open: the lock lives as long as we do
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        // A file made anew after the running copy's file was removed: its socket still tells.
+        if (HoldAbstractSocket(InstanceLockSocketName(filePath)) == SocketHold::HeldByUs) {
+            close(fd);
+            return InstanceLock::AlreadyRunning;
+        }
+        return InstanceLock::Acquired;  // the descriptors stay open: the lock lives as long as we do
+    }
     const int error = errno;
     close(fd);
     if (error == EWOULDBLOCK)

@@ -78,15 +78,22 @@ void EndOnSignal()
     char bytes[16];
     while (read(g_signalPipe[0], bytes, sizeof bytes) > 0) {
     }
+    EndProgramAsExit();
+}
+
+}  // namespace
+
+void EndProgramAsExit()
+{
     CApplication* app = CApplication::Instance();
+    if (app)
+        app->RequestEnd();
     CWindow* main = app ? app->MainWindow() : nullptr;
     if (main && main->IsWindow())
         main->SendMessage(WM_CLOSE);
     else
         EndModalRuns();
 }
-
-}  // namespace
 
 void InstallTerminationSignals()
 {
@@ -143,6 +150,7 @@ int CApplication::Run(int argc, char** argv)
     ToolkitApplication app(argc, argv);
     PrepareApplication(app);
     InstallTerminationSignals();
+    WatchMainWindowDestroyedFromOutside();
     // The main window's modal run inside InitInstance is the program's one event loop.
     InitInstance();
     for (int signal : {SIGTERM, SIGINT, SIGHUP})

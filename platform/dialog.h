@@ -82,10 +82,15 @@ public:
     static std::string AppTitle();
     void SetMainWindow(CWindow* window) { m_mainWindow = window; }
     CWindow* MainWindow() const { return m_mainWindow; }
+    // The program was asked to end (a termination signal): from now on every modal run, the
+    // main window's own included, ends at once as cancelled, also one that has not started yet.
+    void RequestEnd() { m_endRequested = true; }
+    bool EndRequested() const { return m_endRequested; }
 
 private:
     CWindow* m_mainWindow = nullptr;
     int m_exitCode = 0;
+    bool m_endRequested = false;
 };
 
 // Modal runs of every kind (dialog runs, message boxes, choosers, menus) that are open now,
@@ -98,8 +103,10 @@ int OpenModalRuns();
 // one of its handlers or a run it started is still on the stack.
 void EndModalRuns();
 
-// Ends the program as its own exit does when SIGTERM, SIGINT or SIGHUP arrives: the main window
-// gets WM_CLOSE from the event loop (without one, every modal run ends). Installed by Run.
+// Ends the program as its own exit does when SIGTERM, SIGINT or SIGHUP arrives: the application
+// is marked as ending, so that no later run starts (a message box of the start-up before the
+// main window runs), and the main window gets WM_CLOSE from the event loop (without one, every
+// modal run ends). Installed by Run.
 void InstallTerminationSignals();
 
 // Creates the toolkit application object if none exists yet (tests call it before they create

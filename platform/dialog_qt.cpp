@@ -212,6 +212,11 @@ int CDialog::DoModal()
 {
     if (m_inModal || IsWindow() || !QGuiApplication::instance())
         return -1;
+    if (ProgramEnding()) {
+        // Its run would end before it starts: the window is not even made.
+        m_modalResult = IDCANCEL;
+        return m_modalResult;
+    }
     // Without a parent the run is owned as the classic platform owns it: by the main window's
     // owned window the user is working in (the active one), else by the main window. The owner
     // and the main window are disabled during the run.

@@ -5,6 +5,10 @@
 
 #include <functional>
 
+// True while the program ends: EndModalRuns is ending the open runs, or the application was asked
+// to end. A run that would start now is refused.
+bool ProgramEnding();
+
 class ModalRunScope {
 public:
     // end closes the run's dialog or menu as a cancel would; it is called at most once.

@@ -20,9 +20,15 @@ bool g_ending = false;
 
 }  // namespace
 
+bool ProgramEnding()
+{
+    const CApplication* app = CApplication::Instance();
+    return g_ending || (app && app->EndRequested());
+}
+
 ModalRunScope::ModalRunScope(std::function<void()> end) : m_end(std::move(end))
 {
-    m_refused = g_ending;
+    m_refused = ProgramEnding();
     if (!m_refused)
         OpenRuns().push_back(this);
 }

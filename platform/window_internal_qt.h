@@ -229,6 +229,14 @@ bool IsToolkitApplication();
 // Installs the pre-translation and idle machinery on the running application (idempotent).
 void InstallWindowingHooks();
 
+// The program's end as its own exit, from the event loop: the application is marked as ending
+// and the main window gets WM_CLOSE (without one, every modal run ends). A termination signal
+// and the loss of the main window end the program so.
+void EndProgramAsExit();
+// On X11: when another client destroys the main window, says so on standard error, makes the
+// exit code 1 and ends the program with EndProgramAsExit (installed once, by CApplication::Run).
+void WatchMainWindowDestroyedFromOutside();
+
 // Paint events of our self-drawn widgets: erase and paint messages around an open painter.
 void PaintThroughMessages(CWindow::Impl* impl, WidgetHost* host, QWidget* widget, const QRegion& region);
 

@@ -7,6 +7,7 @@
 #include "lifecycle_support.h"
 
 #include <csignal>
+#include <cstdio>
 #include <functional>
 
 #include "windows/dlg_calendar.h"
@@ -19,6 +20,8 @@
 #include "schedule/day_schedule.h"
 #include "windows/dlg_input.h"
 #include "windows/dlg_status.h"
+#include "windows/user_message_box.h"
+#include "calendar/user_message.h"
 
 namespace {
 
@@ -224,3 +227,53 @@ TEST_F(NestedRunEnd, ARunStartedWhileTheProgramEndsEndsAtOnce)
 }
 
 }  // namespace
+
+// A signal while a message of the start waits for its answer (the missing holiday list, reported
+// while the main window opens, or a message shown before the main window) ends the start there:
+// no later message shows and the main window's run never starts.
+TEST_F(NestedRunEnd, ASignalDuringAMessageOfTheStartEndsTheStartThere)
+{
+    struct Case {
+        const char* name;
+        bool beforeMainWindow;
+    };
+    const Case cases[] = {{"the missing holiday list, while the main window opens", false},
+                          {"a message before the main window", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.beforeMainWindow)
+            WriteFile("holiday.csv", kHolidays);
+        else
+            std::remove(Path("holiday.csv").c_str());
+        SetUserMessageSink({});  // boxes, as the program shows them
+        ShowUserMessagesInBoxes();
+        modal_test::ClearAnswers();
+        Program program;
+        modal_test::AnswerNext([](Request& r) {
+            EXPECT_EQ(r.kind, Kind::MessageBox);
+            std::raise(SIGTERM);
+            return -1;  // the signal, not an answer, ends the box
+        });
+        // Whatever shows after it is counted and answered, so that a start that goes on cannot
+        // hang the test.
+        int shownAfter = 0;
+        for (int i = 0; i < 4; ++i)
+            modal_test::AnswerNext([&shownAfter](Request& r) {
+                ++shownAfter;
+                return r.kind == Kind::MessageBox ? IDOK : IDCANCEL;
+            });
+        if (c.beforeMainWindow)
+            ShowUserMessage("a message of the start");
+        {
+            CDlgCalendar window;
+            program.SetMainWindow(&window);
+            window.DoModal();
+            program.SetMainWindow(nullptr);
+            EXPECT_FALSE(window.IsWindow());
+        }
+        modal_test::ClearAnswers();
+        EXPECT_EQ(shownAfter, 0) << "the start went on after the signal";
+        EXPECT_EQ(OpenModalRuns(), 0);
+    }
+    SetUserMessageSink([this](std::string_view text) { m_messages.emplace_back(text); });
+}

@@ -166,6 +166,48 @@ TEST(InstanceLock, AnUnsafeRuntimeDirectoryFallsBackToAPrivateDirectoryUnderHome
     EXPECT_FALSE(why.empty());
 }
 
+// A cleaner (or the user) removes the lock's file or its whole directory while a copy runs: the
+// next copy makes the place anew and gets a lock on a new file, yet still finds the running copy.
+TEST(InstanceLock, ARunningCopyIsFoundAfterItsLockFileOrDirectoryWasRemoved)
+{
+    struct Case {
+        const char* name;
+        bool chosen;         // TESSALY_INSTANCE_DIR, else the directory under home
+        const char* remove;  // below the base directory
+    };
+    const Case cases[] = {
+        {"the lock file in the chosen directory", true, "chosen/*.lock"},
+        {"the chosen directory", true, "chosen"},
+        {"the lock file under home", false, ".local/state/tessaly/*.lock"},
+        {"the lock directory under home", false, ".local/state/tessaly"},
+        {"the whole state directory under home", false, ".local"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir base;
+        const std::string name = UniqueName("removed");
+        const InstanceLockPlaces places{c.chosen ? base.Path() + "/chosen" : "", "", base.Path()};
+        HoldingChild first([&] { return AcquireInstanceLockIn(places, name.c_str()) == InstanceLock::Acquired; });
+        ASSERT_TRUE(first.Held());
+        ASSERT_EQ(std::system(("cd '" + base.Path() + "' && rm -rf " + c.remove).c_str()), 0);
+        EXPECT_EQ(InChild([&] { return static_cast<int>(AcquireInstanceLockIn(places, name.c_str())); }),
+                  static_cast<int>(InstanceLock::AlreadyRunning));
+        first.Release();
+        EXPECT_EQ(InChild([&] { return static_cast<int>(AcquireInstanceLockIn(places, name.c_str())); }),
+                  static_cast<int>(InstanceLock::Acquired))
+            << "the lock goes with the copy that held it";
+    }
+}
+
+TEST(InstanceLock, TheSocketNameFollowsTheUserAndTheLockPlaceOnly)
+{
+    const std::string name = InstanceLockSocketName("/run/user/1000/a.lock");
+    EXPECT_EQ(name, InstanceLockSocketName("/run/user/1000/a.lock")) << "the same place, the same name";
+    EXPECT_NE(name, InstanceLockSocketName("/run/user/1000/b.lock"));
+    EXPECT_NE(name.find("/" + std::to_string(geteuid()) + "/"), std::string::npos) << name;
+    EXPECT_LT(InstanceLockSocketName(std::string(4000, 'x')).size(), 100u) << "fits a socket address";
+}
+
 TEST(CpuTimes, CountersComeFromTheFirstLineAndAnythingMalformedIsInvalid)
 {
     struct Case {

@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -136,6 +140,35 @@ TEST(InstanceLockSafety, PlacesAnotherUserOwnsAreAvoidedOrRefused)
         EXPECT_EQ(AcquireInstanceLockIn({"", ours.Path(), "/nonexistent"}, name.c_str()), InstanceLock::Acquired);
         other.Release();
     }
+}
+
+// Any local user can bind an abstract socket name, also the one our lock uses: such a name must
+// not make every start of ours say "already running". The file lock still tells a real copy.
+TEST(InstanceLockSafety, AnotherUserHoldingTheLockSocketNameStopsNoCopy)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can become another user";
+    TempDir ours;
+    ASSERT_EQ(chmod(ours.Path().c_str(), 0700), 0);
+    const std::string name = LockName("squatted");
+    const InstanceLockPlaces places{ours.Path(), "", ""};
+    const std::string socketName = InstanceLockSocketName(ours / (name + ".lock"));
+    HoldingChild squatter([&] {
+        if (!BecomeOrdinaryUser())
+            return false;
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path + 1, socketName.data(), socketName.size());
+        const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + socketName.size());
+        return fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), length) == 0 && listen(fd, 4) == 0;
+    });
+    ASSERT_TRUE(squatter.Held());
+    HoldingChild first([&] { return AcquireInstanceLockIn(places, name.c_str()) == InstanceLock::Acquired; });
+    EXPECT_TRUE(first.Held()) << "the other user's socket passed for a running copy";
+    EXPECT_EQ(InChild([&] { return static_cast<int>(AcquireInstanceLockIn(places, name.c_str())); }),
+              static_cast<int>(InstanceLock::AlreadyRunning))
+        << "the file lock still finds our running copy";
 }
 
 TEST(WritesOutsideTheProgramDirectory, TheSavePathsTouchNothingButTheProgramDirectoryAndTheLock)
