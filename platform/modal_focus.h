@@ -8,3 +8,8 @@
 // Watches the key events of the X connection; does nothing when not on X11. Call once, after the
 // application object exists.
 void InstallModalFocus();
+// Gives the keyboard back to the topmost modal window (raised and activated) whenever a window it
+// blocks becomes the focus window: after a click on that window, which the window manager and the
+// toolkit answer by activating it, or when the modal window opens while the keyboard is there.
+// Call once, after the application object exists.
+void InstallModalFocusReturn();

@@ -122,7 +122,8 @@ void CDlgCalendar::ApplySettings()
     ApplyNavButtonColors();
     SetBackColor(m_settings.m_colorBack);
     UpdateLayout(false);  // RebuildMonths below builds the pages
-    SetTopMost(m_settings.m_foreground);
+    // Applied from the settings window too (its "適用"), which keeps the keyboard.
+    PlaceTopMost(m_settings.m_foreground);
     ApplyTransparency();
     ApplyLabelStyles();
     RebuildMonths();
