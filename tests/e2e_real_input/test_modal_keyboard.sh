@@ -3,9 +3,10 @@
 # names. With a modal window open (the input window's icon picker and colour chooser, the settings
 # window's colour chooser), a real click on a window it blocks, which ignores the click, leaves the
 # keyboard with the modal window: it has the focus again, stays above the clicked window, and Esc
-# closes it. "適用" in the settings window leaves the keyboard there (Esc then hides the window),
-# and after a check box, "適用", "設定を保存" and the font chooser closed with Esc, the colour
-# chooser opened from a swatch takes Esc.
+# closes it. "適用" in the settings window leaves the keyboard there, also when it takes the main
+# window out of the top-most band; after a check box, "適用", "設定を保存" and the font chooser
+# closed with Esc, the colour chooser opened from a swatch has the keyboard, keeps it after a
+# click on the settings window and closes with Esc, and Esc then hides the settings window.
 # Arguments: the tessaly binary, the artifacts directory.
 set -euo pipefail
 source "$(dirname "$0")/real_lib.sh"
