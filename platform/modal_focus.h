@@ -12,9 +12,8 @@
 // after the application object exists.
 void InstallModalFocus();
 // Gives the keyboard back to the topmost modal window (raised and activated) whenever a window it
-// blocks becomes the focus window, also when the modal window opens while the keyboard is there.
-// The toolkit's own blocked state decides which windows count. Call once, after the application
-// object exists.
+// blocks becomes the focus window. The toolkit's own blocked state decides which windows count.
+// Call once, after the application object exists.
 void InstallModalFocusReturn();
 // The same after a button press on the native window nativeId when the modal window blocks it:
 // the request goes out once the toolkit has handled the press, with its time, so that a window

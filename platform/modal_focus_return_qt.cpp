@@ -91,12 +91,8 @@ bool BlockedWindows::eventFilter(QObject* watched, QEvent* event)
         return false;
     auto* window = static_cast<QWindow*>(watched);
     std::erase_if(m_windows, [window](const QPointer<QWindow>& w) { return !w || w == window; });
-    if (type == QEvent::WindowBlocked) {
+    if (type == QEvent::WindowBlocked)
         m_windows.emplace_back(window);
-        // A modal window opened while the keyboard is in a window it now blocks.
-        if (window == QGuiApplication::focusWindow())
-            ReturnKeyboardLater();
-    }
     return false;
 }
 
