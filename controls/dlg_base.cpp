@@ -70,12 +70,16 @@ bool CDlgBase::OnInitDialog()
 
 void CDlgBase::SetTopMost(bool topMost)
 {
-    m_topMost = topMost;
-    if (!IsWindow())
-        return;
-    SetTopMostBand(topMost);
-    if (IsWindowVisible())
+    PlaceTopMost(topMost);
+    if (IsWindow() && IsWindowVisible())
         SetActiveWindow();
+}
+
+void CDlgBase::PlaceTopMost(bool topMost)
+{
+    m_topMost = topMost;
+    if (IsWindow())
+        SetTopMostBand(topMost);
 }
 
 void CDlgBase::SetLayered(bool layered)

@@ -23,6 +23,8 @@ public:
     bool OnInitDialog() override;
 
     void SetTopMost(bool topMost);  // without moving or resizing; activates a shown window
+    // The same without activating: settings applied from another window leave the keyboard there.
+    void PlaceTopMost(bool topMost);
     void SetLayered(bool layered);
     void SetAlpha(int alpha);       // clamped to 0..255
     void SetColorKey(Color key);    // not stored

@@ -1,10 +1,23 @@
 #pragma once
-// Inside platform/ only: keys typed into the topmost modal window reach it, whatever window the
-// toolkit last believed active. Qt's X11 backend delivers a key to the window it thinks has the
-// focus and drops it when that window is blocked by a modal one; after clicks on blocked windows
-// (the window manager activates them for a moment) or a window shown during a modal run, that
-// belief can stay on a blocked window while the X server's focus is on the modal window.
+// Inside platform/ only: the keyboard stays with the topmost modal window. Keys typed into it reach
+// it, whatever window the toolkit last believed active: Qt's X11 backend delivers a key to the
+// window it thinks has the focus and drops it when that window is blocked by a modal one. And a
+// window it blocks does not keep the keyboard: a click there is answered by the window manager
+// and by the toolkit with that window's activation, which would leave the keys with a window that
+// ignores them until the user clicks the modal window.
 
-// Watches the key events of the X connection; does nothing when not on X11. Call once, after the
-// application object exists.
+#include <cstdint>
+
+// Watches the key and button events of the X connection; does nothing when not on X11. Call once,
+// after the application object exists.
 void InstallModalFocus();
+// Gives the keyboard back to the topmost modal window (raised and activated) whenever a window it
+// blocks becomes the focus window. The toolkit's own blocked state decides which windows count.
+// Call once, after the application object exists.
+void InstallModalFocusReturn();
+// The same after a button press on the native window nativeId when the modal window blocks it:
+// the request goes out once the toolkit has handled the press, with its time, so that a window
+// manager that refuses activations older than the user's last click grants it.
+void ReturnKeyboardAfterPressOn(std::uintptr_t nativeId);
+// The native window that has the X server's keyboard focus; 0 when not on X11.
+std::uintptr_t X11FocusWindow();

@@ -4,7 +4,8 @@
 // the key would be dropped), the key is held back, the modal window is told it has the focus
 // (a FocusIn sent to it, which the toolkit handles as a real one) and the key is sent again
 // behind it, so that it arrives once the toolkit's focus is right. Keys sent this way are never
-// held back again, so nothing loops.
+// held back again, so nothing loops. A button press on a window the modal window blocks gives
+// the keyboard back to the modal window (ReturnKeyboardAfterPressOn).
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
@@ -72,6 +73,10 @@ public:
         if (event->response_type & 0x80)
             return false;  // sent by a client (this one, below): delivered as it comes
         const int type = event->response_type & 0x7F;
+        if (type == XCB_BUTTON_PRESS) {
+            ReturnKeyboardAfterPressOn(static_cast<const xcb_button_press_event_t*>(message)->event);
+            return false;  // the toolkit handles the press as ever (it ignores it in a blocked window)
+        }
         if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
             return false;
         const auto* key = static_cast<const xcb_key_press_event_t*>(message);
@@ -87,6 +92,17 @@ public:
 };
 
 }  // namespace
+
+std::uintptr_t X11FocusWindow()
+{
+    Display* display = XDisplay();
+    if (!display)
+        return 0;
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    return focus;
+}
 
 void InstallModalFocus()
 {

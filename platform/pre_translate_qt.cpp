@@ -116,7 +116,8 @@ void InstallWindowingHooks()
         return;
     installed = true;
     StartIdleTurns();
-    InstallModalFocus();  // keys typed into a modal window reach it
+    InstallModalFocus();        // keys typed into a modal window reach it
+    InstallModalFocusReturn();  // and the keyboard does not stay in a window it blocks
     if (!IsToolkitApplication())
         QCoreApplication::instance()->installEventFilter(new PreTranslateFilter);
 }

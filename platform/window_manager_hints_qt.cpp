@@ -28,9 +28,8 @@ void CWindow::SetTopMostBand(bool topMost)
     if (!widget)
         return;
     // A window-flag change would re-create the X window; the window-manager state keeps it.
+    // The band changes without activating the window: the keyboard stays where the user works.
     X11SetAbove(widget, topMost);
-    if (widget->isVisible())
-        widget->activateWindow();
 }
 
 bool CWindow::IsTopMostBand() const

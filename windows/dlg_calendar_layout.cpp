@@ -125,7 +125,8 @@ void CDlgCalendar::ApplySettings()
         button->m_colorBehind = m_settings.m_colorBack;
     SetBackColor(m_settings.m_colorBack);
     UpdateLayout(false);  // RebuildMonths below builds the pages
-    SetTopMost(m_settings.m_foreground);
+    // Applied from the settings window too (its "適用"), which keeps the keyboard.
+    PlaceTopMost(m_settings.m_foreground);
     ApplyTransparency();
     ApplyLabelStyles();
     RebuildMonths();

@@ -20,6 +20,7 @@
 #   real_stack_index WID                prints WID's place in the window manager's stacking list
 #   real_above A B                      true when A is stacked above B
 #   real_activate WID                   gives WID the keyboard focus (for keys typed into it)
+#   real_has_focus WID                  true while WID has the X keyboard focus
 #   real_ini SECTION KEY                prints the value stored in the settings file
 #   real_region_sum PNG L T R B         prints a checksum of the pixels of a screen rectangle
 # Requires TESSALY_TEMPLATE_RECTS (the rectangle tool) and, under xfwm4, TESSALY_XSELECTION.
@@ -139,6 +140,11 @@ real_has_state() {
 real_activate() {
   timeout 5 xdotool windowactivate --sync "$1" >/dev/null 2>&1 ||
     timeout 5 xdotool windowfocus --sync "$1" >/dev/null 2>&1 || true
+}
+
+real_has_focus() {
+  local focus
+  focus=$(xdotool getwindowfocus -f 2>/dev/null) && [ "$((focus))" = "$(($1))" ]
 }
 
 real_ini() {

@@ -95,8 +95,8 @@ real_click 103 1032 "$INPUT_WID"
 xsession_wait 15 picker_on_top || fail "clicks on the blocked windows buried the picker"
 real_viewable "$PICKER_WID" || fail "a click on a blocked window closed the picker"
 xsession_screenshot "$(shot picker)"
-# After clicks on the windows it blocks, the picker has the keyboard again once it is active.
-real_activate "$PICKER_WID"
+# After clicks on the windows it blocks, the picker has the keyboard again.
+xsession_wait 15 real_has_focus "$PICKER_WID" || fail "clicks on the blocked windows took the keyboard from the picker"
 xdotool key --clearmodifiers Escape
 xsession_wait 15 gone "$PICKER_WID" || fail "Esc did not close the picker"
 echo "pass: the modal picker above the input and main windows"
@@ -155,7 +155,7 @@ xsession_wait 15 chooser_over_settings || fail "the chooser is not above the set
 real_click 105 n42 "$SETTINGS_WID"
 xsession_wait 15 chooser_over_settings || fail "a click on the blocked settings window buried the chooser"
 xsession_screenshot "$(shot settings-chooser)"
-real_activate "$CHOOSER"
+xsession_wait 15 real_has_focus "$CHOOSER" || fail "a click on the blocked settings window took the keyboard from the chooser"
 xdotool key --clearmodifiers Escape
 xsession_wait 15 gone "$CHOOSER" || fail "Esc did not close the chooser"
 echo "pass: the settings window and its chooser above their owners"
