@@ -9,6 +9,7 @@
 # Arguments: the tessaly binary, the artifacts directory.
 set -euo pipefail
 source "$(dirname "$0")/notes_lib.sh"
+e2e_pin_today
 
 if ! e2e_other_user; then
   echo "skipped: $WHY"
@@ -41,7 +42,7 @@ victim=$HOME_DIR/.profile
 printf 'the user'"'"'s own file\n' > "$victim"
 cp "$victim" "$HOME_DIR.before"
 trap 'rm -f "$HOME_DIR.before"; e2e_teardown' EXIT
-read -r year month day < <(date '+%Y %-m %-d')
+read -r year month day <<< "$E2E_TODAY"
 other=$((day == 1 ? 2 : 1))
 day_file() { printf '%s/data/%04d%02d%02d.dat' "$PROG_DIR" "$year" "$month" "$1"; }
 runuser -u "$OTHER_USER" -- ln -s "$victim" "$(day_file "$other")"

@@ -8,12 +8,13 @@
 set -euo pipefail
 source "$(dirname "$0")/real_lib.sh"
 source "$(dirname "$0")/../e2e_main/main_lib.sh"
+e2e_pin_today
 fail() { echo "$*" >&2; exit 1; }
 
 INI="[DISP]"$'\n'"X=300"$'\n'"Y=150"$'\n'"ALPHA=255"$'\n'
 real_start_at "$1" "$2" 300 150
 shot() { echo "$ARTIFACTS/foreign-destroy-$WM-$1.png"; }
-read -r year month day < <(date '+%Y %-m %-d')
+read -r year month day <<< "$E2E_TODAY"
 real_rects "$year" "$month"
 
 # open_alone: nothing more; open_editor: the note editor of today, opened by a click on its cell.

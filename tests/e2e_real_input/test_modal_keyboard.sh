@@ -10,6 +10,7 @@
 # Arguments: the tessaly binary, the artifacts directory.
 set -euo pipefail
 source "$(dirname "$0")/real_lib.sh"
+e2e_pin_today
 
 real_start_at "$1" "$2" 600 200
 shot() { echo "$ARTIFACTS/modal-keyboard-$WM-$1.png"; }
@@ -114,7 +115,7 @@ open_modal() {  # TPL TARGET WID WHAT
   xsession_wait 15 real_viewable "$MODAL" || fail "the $4 is not mapped"
 }
 
-read -r year month < <(date '+%Y %-m')
+read -r year month _ <<< "$E2E_TODAY"
 real_rects "$year" "$month"
 # Day cells of the main window, those of the second page (farther from the windows it owns) first.
 main_days=$(for page in 1 0; do for day in 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22; do echo "day$page.$day"; done; done)

@@ -16,6 +16,7 @@
 set -euo pipefail
 source "$(dirname "$0")/real_lib.sh"
 source "$(dirname "$0")/../e2e_main/screen_contrast.sh"
+e2e_pin_today
 
 [ -x "${TESSALY_TEMPLATE_RECTS:-}" ] || { echo "TESSALY_TEMPLATE_RECTS names no program" >&2; exit 1; }
 tray_setup "$1" "$2"
@@ -28,7 +29,7 @@ shipped="$(dirname "$E2E_BIN")/tessaly.ini"
 tray_prog_dir
 sed -e 's/^X=.*/X=600/' -e 's/^Y=.*/Y=100/' "$shipped" > "$PROG_DIR/tessaly.ini"
 
-read -r year month < <(date '+%Y %-m')
+read -r year month _ <<< "$E2E_TODAY"
 next_year=$((month == 12 ? year + 1 : year)) next_month=$((month % 12 + 1))
 days_in() { date -d "$1-$2-01 +1 month -1 day" +%-d; }
 white=16777215 dark=$((60 + 30 * 256 + 100 * 65536))  # white and R 60 G 30 B 100
