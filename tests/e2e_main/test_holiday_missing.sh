@@ -9,13 +9,20 @@ main_setup "$1" "$2"
 
 # The face of the "<" button (du (49, 72)-(59, 84), which the test never clicks) shows the pointer
 # over it: the main window answers the pointer only once it runs no message box and has done
-# what was queued before the move, so a box still to come would have come first.
+# what was queued before the move, so a box still to come would have come first. The same point
+# of ">>" (du (73, 72)-(83, 84), never clicked or hovered either) shows the colour of a button
+# without the pointer, whatever a compositor makes of the window's colours.
 sentinel_shot="$ARTIFACTS/holiday-missing-sentinel.png"
-sentinel_colour() {
-  main_du_point 51 82 || return 1
+sentinel_lit() {
+  local lit plain
   xsession_screenshot "$sentinel_shot"
-  main_pixel "$sentinel_shot" "$PX" "$PY"
+  main_du_point 51 82 || return 2
+  lit=$(main_pixel "$sentinel_shot" "$PX" "$PY")
+  main_du_point 75 82 || return 2
+  plain=$(main_pixel "$sentinel_shot" "$PX" "$PY")
+  [ "$lit" != "$plain" ]
 }
+sentinel_dark() { sentinel_lit; [ $? = 1 ]; }
 # A tooltip (the pointer rests on a button) is no message.
 is_tooltip() { xprop -id "$1" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_TOOLTIP; }
 # True when a window of the program other than the main window (MAIN) and its tooltips is shown.
@@ -26,8 +33,8 @@ box_shown() {
   done
   return 1
 }
-# True when a box is shown or the sentinel shows COLOUR.
-box_or_sentinel() { box_shown "$1" || [ "$(sentinel_colour)" = "$2" ]; }
+# True when a box is shown or the sentinel is as asked (sentinel_lit or sentinel_dark).
+box_or_sentinel() { box_shown "$1" || "$2"; }
 
 # Answers the program's messages until its main window is the only window shown and has taken the
 # pointer after them; sets BOXES to how many there were and MAIN_WINDOW to the main window.
@@ -50,16 +57,16 @@ answer_messages() {
     done
     if [ -z "$box" ]; then
       [ -n "$main" ] || continue
-      # The pointer off the sentinel, then over it ("leave" and "on" colours of the defaults);
-      # a box that comes meanwhile is answered like the others.
+      # The pointer off the sentinel, then over it; a box that comes meanwhile is answered like
+      # the others.
       MAIN_WID=$main
       main_du_point 120 42
       xdotool mousemove "$PX" "$PY"
-      xsession_wait 30 box_or_sentinel "$main" "32 64 128" || { echo "the sentinel stays lit ($(sentinel_colour))" >&2; exit 1; }
+      xsession_wait 30 box_or_sentinel "$main" sentinel_dark || { echo "the sentinel stays lit (see $sentinel_shot)" >&2; exit 1; }
       box_shown "$main" && continue
       main_du_point 54 78
       xdotool mousemove "$PX" "$PY"
-      xsession_wait 30 box_or_sentinel "$main" "100 200 255" || { echo "the sentinel does not light ($(sentinel_colour))" >&2; exit 1; }
+      xsession_wait 30 box_or_sentinel "$main" sentinel_lit || { echo "the sentinel does not light (see $sentinel_shot)" >&2; exit 1; }
       box_shown "$main" && continue
       MAIN_WINDOW=$main
       return 0
