@@ -22,7 +22,7 @@ sentinel_lit() {
   plain=$(main_pixel "$sentinel_shot" "$PX" "$PY")
   [ "$lit" != "$plain" ]
 }
-sentinel_dark() { sentinel_lit; [ $? = 1 ]; }
+sentinel_dark() { local rc=0; sentinel_lit || rc=$?; [ "$rc" = 1 ]; }
 # A tooltip (the pointer rests on a button) is no message.
 is_tooltip() { xprop -id "$1" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_TOOLTIP; }
 # True when a window of the program other than the main window (MAIN) and its tooltips is shown.
