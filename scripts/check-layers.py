@@ -5,7 +5,10 @@ Every #include of every C++ file is read and resolved to a file of the tree; eac
 the layer of its top folder. An include may only point at the file's own layer or at one the
 table below lets it use: anything else is an arrow upwards (or sideways between layers that must
 not know each other) and fails the check. The graph between layers is then searched for a cycle.
-Toolkit headers (Qt, X11) may be included by the windowing layer alone.
+Toolkit headers (Qt, X11) may be included by the windowing layer alone, and so may the windowing
+layer's own headers, those that hand out toolkit types (see platform_own_headers). Every C++ file
+of the tree must lie in a folder of the table or in one of the folders outside the program; build
+trees (a folder holding CMakeCache.txt) and hidden folders are not read.
 
     python3 scripts/check-layers.py [--root DIR]
 
@@ -35,7 +38,15 @@ ALLOWED = {
 OUTSIDE = {"tests", "fuzz", "bench", "tools", "packaging"}
 # Layers whose files may include the toolkit's headers.
 TOOLKIT_USERS = {"platform"}
-TOOLKIT_HEADER = re.compile(r"^(Q[A-Za-z]*|qt[A-Za-z]*|X11)(/|$)")
+TOOLKIT_HEADER = re.compile(r"^(Q[A-Za-z]*|qt[A-Za-z]*|X11|xcb|xkbcommon)(/|$)")
+# The windowing layer, and how its headers show that they are its own: backend code says so in its
+# name, and a header that includes a toolkit header, declares or uses a toolkit type (QWidget,
+# xcb_connection_t) or includes another of its own headers hands toolkit types out.
+PLATFORM = "platform"
+OWN_HEADER_NAME = re.compile(r"(_qt|_x11|_internal)\.(h|hpp)$|/x11_[^/]*\.(h|hpp)$")
+TOOLKIT_TYPE = re.compile(r"\bQ[A-Z][a-z]\w*|\bxcb_\w+")
+COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
+HEADER_SUFFIXES = (".h", ".hpp", ".inc")
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inc")
@@ -48,14 +59,54 @@ def layer_of(path):
     return None
 
 
-def source_files(root):
-    for folder in sorted(set(ALLOWED) | OUTSIDE):
-        base = os.path.join(root, folder)
-        for dirpath, dirnames, filenames in os.walk(base):
-            dirnames[:] = sorted(d for d in dirnames if not d.startswith(".") and d != "node_modules")
-            for name in sorted(filenames):
-                if name.endswith(SOURCE_SUFFIXES):
-                    yield os.path.relpath(os.path.join(dirpath, name), root).replace(os.sep, "/")
+def read_source_folder(path):
+    """False for folders whose files are not the tree's own sources: hidden ones, build trees."""
+    name = os.path.basename(path)
+    if name.startswith(".") or name == "node_modules":
+        return False
+    return not os.path.isfile(os.path.join(path, "CMakeCache.txt"))
+
+
+def all_source_files(root):
+    """Every C++ file of the tree, in every folder that holds the tree's own sources."""
+    for dirpath, dirnames, filenames in os.walk(root):
+        dirnames[:] = sorted(d for d in dirnames if read_source_folder(os.path.join(dirpath, d)))
+        for name in sorted(filenames):
+            if name.endswith(SOURCE_SUFFIXES):
+                yield os.path.relpath(os.path.join(dirpath, name), root).replace(os.sep, "/")
+
+
+def includes_of(root, path):
+    """(line number, kind, target) of every #include of a file, kind '<' or '"'."""
+    with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+        for number, line in enumerate(f, 1):
+            m = INCLUDE.match(line)
+            if m:
+                yield number, m.group(1), m.group(2)
+
+
+def platform_own_headers(root, files):
+    """The headers of the windowing layer that only it (and the tests) may include."""
+    headers = [p for p in files if layer_of(p) == PLATFORM and p.endswith(HEADER_SUFFIXES)]
+    own = set()
+    quoted = {}
+    for path in headers:
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+            code = COMMENT.sub(" ", f.read())
+        includes = list(includes_of(root, path))
+        quoted[path] = {resolve(root, path, t) for _, kind, t in includes if kind == '"'}
+        if (OWN_HEADER_NAME.search(path) or TOOLKIT_TYPE.search(code)
+                or any(kind == "<" and TOOLKIT_HEADER.match(t) for _, kind, t in includes)):
+            own.add(path)
+    # A header that includes one of the platform's own hands out what that one does.
+    grown = True
+    while grown:
+        grown = False
+        for path in headers:
+            if path not in own and quoted[path] & own:
+                own.add(path)
+                grown = True
+    return own
 
 
 def resolve(root, including, target):
@@ -97,15 +148,18 @@ def find_cycle(edges):
 def check(root):
     problems = []
     edges = {}
-    for path in source_files(root):
+    files = []
+    for path in all_source_files(root):
+        if layer_of(path) is not None:
+            files.append(path)
+        elif "/" in path:
+            problems.append(f"{path}: {path.split('/', 1)[0]}/ is not a folder of the layers (or outside the program)")
+        else:
+            problems.append(f"{path}: a source file outside every folder of the layers")
+    own = platform_own_headers(root, files)
+    for path in files:
         layer = layer_of(path)
-        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
-            lines = f.readlines()
-        for number, line in enumerate(lines, 1):
-            m = INCLUDE.match(line)
-            if not m:
-                continue
-            kind, target = m.groups()
+        for number, kind, target in includes_of(root, path):
             where = f"{path}:{number}: "
             if kind == "<":
                 if TOOLKIT_HEADER.match(target) and layer in ALLOWED and layer not in TOOLKIT_USERS:
@@ -115,6 +169,9 @@ def check(root):
             if resolved is None:
                 continue  # a generated file or one of the system's
             used = layer_of(resolved)
+            if used == PLATFORM and resolved in own and layer in ALLOWED and layer != PLATFORM:
+                problems.append(where + f"{layer}/ may not include {resolved}, one of the platform's own headers"
+                                " (it hands out toolkit types)")
             if used is None or used == layer:
                 continue
             if layer in ALLOWED:

@@ -46,7 +46,8 @@ public:
     // The display scale a stored SIZE is used at (see kMinUsableSize and kMaxSize).
     static double UsableSize(double stored);
 
-    // Copies every field; this record keeps its own font objects and rebuilds them.
+    // Copies every field, the six font records by value (description and colour). The records
+    // hold no font objects: the windows that draw with them build their own (controls/record_font.h).
     void CopyFrom(const AppSettings& other);
 
     FontSpec m_fontTodayTime;

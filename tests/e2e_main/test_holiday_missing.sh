@@ -7,8 +7,37 @@ set -euo pipefail
 source "$(dirname "$0")/main_lib.sh"
 main_setup "$1" "$2"
 
-# Answers the program's messages until its main window is the only window shown; sets BOXES to
-# how many there were and MAIN_WINDOW to the main window.
+# The face of the "<" button (du (49, 72)-(59, 84), which the test never clicks) shows the pointer
+# over it: the main window answers the pointer only once it runs no message box and has done
+# what was queued before the move, so a box still to come would have come first. The same point
+# of ">>" (du (73, 72)-(83, 84), never clicked or hovered either) shows the colour of a button
+# without the pointer, whatever a compositor makes of the window's colours.
+sentinel_shot="$ARTIFACTS/holiday-missing-sentinel.png"
+sentinel_lit() {
+  local lit plain
+  xsession_screenshot "$sentinel_shot"
+  main_du_point 51 82 || return 2
+  lit=$(main_pixel "$sentinel_shot" "$PX" "$PY")
+  main_du_point 75 82 || return 2
+  plain=$(main_pixel "$sentinel_shot" "$PX" "$PY")
+  [ "$lit" != "$plain" ]
+}
+sentinel_dark() { local rc=0; sentinel_lit || rc=$?; [ "$rc" = 1 ]; }
+# A tooltip (the pointer rests on a button) is no message.
+is_tooltip() { xprop -id "$1" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_TOOLTIP; }
+# True when a window of the program other than the main window (MAIN) and its tooltips is shown.
+box_shown() {
+  local id
+  for id in $(main_visible_windows "$PROG_PID"); do
+    [ "$id" = "$1" ] || is_tooltip "$id" || return 0
+  done
+  return 1
+}
+# True when a box is shown or the sentinel is as asked (sentinel_lit or sentinel_dark).
+box_or_sentinel() { box_shown "$1" || "$2"; }
+
+# Answers the program's messages until its main window is the only window shown and has taken the
+# pointer after them; sets BOXES to how many there were and MAIN_WINDOW to the main window.
 answer_messages() {
   local i id box main
   BOXES=0 MAIN_WINDOW=
@@ -18,18 +47,29 @@ answer_messages() {
     # The main window has no taskbar entry; the message boxes have one.
     box= main=
     for id in $(main_visible_windows "$PROG_PID"); do
-      if xprop -id "$id" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_SKIP_TASKBAR; then
+      if is_tooltip "$id"; then
+        continue
+      elif xprop -id "$id" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_SKIP_TASKBAR; then
         main=$id
       else
         box=$id
       fi
     done
     if [ -z "$box" ]; then
-      # A next box may still be on its way: the main window counts once it stays alone a while.
       [ -n "$main" ] || continue
-      sleep 1.5
-      [ "$(main_visible_windows "$PROG_PID" | wc -l)" = 1 ] && { MAIN_WINDOW=$main; return 0; }
-      continue
+      # The pointer off the sentinel, then over it; a box that comes meanwhile is answered like
+      # the others.
+      MAIN_WID=$main
+      main_du_point 120 42
+      xdotool mousemove "$PX" "$PY"
+      xsession_wait 30 box_or_sentinel "$main" sentinel_dark || { echo "the sentinel stays lit (see $sentinel_shot)" >&2; exit 1; }
+      box_shown "$main" && continue
+      main_du_point 54 78
+      xdotool mousemove "$PX" "$PY"
+      xsession_wait 30 box_or_sentinel "$main" sentinel_lit || { echo "the sentinel does not light (see $sentinel_shot)" >&2; exit 1; }
+      box_shown "$main" && continue
+      MAIN_WINDOW=$main
+      return 0
     fi
     BOXES=$((BOXES + 1))
     [ "$BOXES" != 1 ] || xsession_screenshot "$ARTIFACTS/holiday-missing-message.png"

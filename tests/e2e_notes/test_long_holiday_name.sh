@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A holiday whose name is megabytes long (a hand-edited holiday list) stays a holiday, and
-# hovering its day shows a tooltip cut to a screen's width about as fast as the tooltip of a day
-# with a short name: the time from the pointer's arrival to the tooltip is compared as a ratio.
+# hovering its day shows a tooltip of the name cut short: one line, like the tooltip of a day with
+# a short name, wider than that one and no wider than the screen. A name handed whole to the
+# toolkit would be laid out in many lines, which also takes seconds.
 # Arguments: the tessaly binary, the artifacts directory.
 set -euo pipefail
 source "$(dirname "$0")/notes_lib.sh"
@@ -24,29 +25,25 @@ notes_wait_geometry "$MAIN_WID" 400 100 15
 
 no_tooltip() { ! notes_tooltip > /dev/null; }
 
-# Milliseconds from the pointer's arrival on the day's cell until its tooltip is shown.
-tooltip_ms() {
-  local day=$1 t0 t1
+# Hovers a day's cell from a rest elsewhere and waits for its tooltip; sets TIP and its geometry
+# GX GY GW GH.
+hover_tooltip() {
+  local day=$1
   xdotool mousemove 5 5
   xsession_wait 30 no_tooltip || { echo "a tooltip stays shown" >&2; return 1; }
-  # Right after a tooltip was shown the toolkit shows the next one at once; both days are
-  # measured from the same rest, after that spell has lapsed.
-  sleep 2.5
   notes_day_cell_centre "$year" "$month" "$day"
-  t0=$(date +%s%N)
   xdotool mousemove "$CX" "$CY"
   xsession_wait 120 notes_tooltip > /dev/null || { echo "no tooltip on day $day" >&2; return 1; }
-  t1=$(date +%s%N)
-  echo $(((t1 - t0) / 1000000))
+  TIP=$(notes_tooltip)
+  xsession_geometry "$TIP"
 }
 
-short_ms=$(tooltip_ms 8)
-long_ms=$(tooltip_ms 15)
-tip=$(notes_tooltip)
-xsession_geometry "$tip"
+hover_tooltip 8
+short_w=$GW short_h=$GH
+hover_tooltip 15
 xsession_screenshot "$NOTES_ARTIFACTS/long-holiday-tooltip.png"
-echo "tooltip of the short name after $short_ms ms, of the long one after $long_ms ms, ${GW} px wide"
+echo "tooltip of the short name ${short_w}x${short_h} px, of the long one ${GW}x${GH} px"
+[ "$GH" = "$short_h" ] || { echo "the long name's tooltip is not one line like the short one's: $GH px high, not $short_h" >&2; exit 1; }
+[ "$GW" -gt "$short_w" ] || { echo "the long name's tooltip is not wider than the short one's" >&2; exit 1; }
 [ "$GW" -le 1280 ] || { echo "the tooltip is wider than the screen: $GW px" >&2; exit 1; }
-awk -v s="$short_ms" -v l="$long_ms" 'BEGIN { exit !(l <= 2 * s) }' ||
-  { echo "the long name's tooltip took more than twice as long as the short one's" >&2; exit 1; }
-echo "long holiday name shown cut, in about the time of a short one"
+echo "long holiday name shown cut, in one line like a short one"

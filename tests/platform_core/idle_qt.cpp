@@ -15,7 +15,8 @@ namespace {
 constexpr std::uint32_t UM_BURST = WM_APP + 1;
 
 // Two clock-like timers that update labels, an idle handler that invalidates a control on every
-// turn (as the command-state updates do), and a timer that ends the run.
+// turn (as the command-state updates do). The run ends after a number of ticks, however late the
+// machine runs them, or, after a burst of posted messages, by a timer of its own.
 class CIdleCounter : public CDialog {
 public:
     CIdleCounter() : CDialog(104) {}
@@ -26,8 +27,6 @@ public:
         m_cpu.CreateControl("STATIC", "0", WS_CHILD | WS_VISIBLE, {0, 20, 60, 34}, this, 501);
         SetTimer(1, 500);
         SetTimer(2, 200);
-        if (!burstOnFirstTick)
-            SetTimer(3, endAfterMs);
         return true;
     }
     void OnTimer(std::uintptr_t id)
@@ -41,6 +40,11 @@ public:
         CStatic& label = id == 1 ? m_clock : m_cpu;
         label.SetWindowText(std::to_string(ticks));
         label.Invalidate(true);
+        if (!burstOnFirstTick && ticks == endAfterTicks) {
+            idleAtEnd = idleTurns;
+            EndDialog(IDOK);
+            return;
+        }
         if (id == 1 && burstOnFirstTick && !burstPosted) {
             burstPosted = true;
             for (int i = 0; i < 50; ++i)
@@ -65,7 +69,7 @@ public:
         }
         return 0;
     }
-    int endAfterMs = 1050;
+    int endAfterTicks = 8;
     bool burstOnFirstTick = false;
     bool burstPosted = false;
     int ticks = 0;
@@ -88,11 +92,12 @@ TEST(IdleTurns, ComeAboutOncePerTimerTickAndNeverFromRepaints)
 {
     CIdleCounter dialog;
     EXPECT_EQ(dialog.DoModal(), IDOK);
-    // Two ticks of the 500 ms timer and five of the 200 ms one; ticks that coincide may share
-    // a turn, and the run starts with one.
-    ASSERT_GE(dialog.ticks, 4);
-    EXPECT_GE(dialog.idleTurns, dialog.ticks / 2);
-    EXPECT_LE(dialog.idleTurns, dialog.ticks + 2);
+    // The run starts with a turn and every tick brings one; two ticks that come due together
+    // (the machine ran late) may share it. The turn after the last tick is not counted. Turns
+    // fed by repaints would be thousands.
+    ASSERT_EQ(dialog.ticks, dialog.endAfterTicks);
+    EXPECT_GE(dialog.idleAtEnd, dialog.ticks / 2);
+    EXPECT_LE(dialog.idleAtEnd, dialog.ticks + 2) << "a little room for the window's own start-up work";
 }
 
 TEST(IdleTurns, ABurstOfPostedMessagesGivesOneTurnAfterIt)

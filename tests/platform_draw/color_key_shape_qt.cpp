@@ -148,6 +148,81 @@ TEST(ColorKeyShape, BlocksBecomeOneRectangleAndFinerPixelsKeepTheirWholeLogicalP
     EXPECT_EQ(coarse.added[0], QRect(5, 3, 1, 1));
 }
 
+// At twice the resolution, reading a part of the window away from its origin finds the fine
+// pixels of that part in their own logical pixels, up to its edges, and nothing outside it.
+TEST(ColorKeyShape, APartReadAtAFinerResolutionKeepsItsOwnPixelsOnly)
+{
+    QImage fine = Background(80, 40);
+    const QRect part(10, 5, 8, 6);  // logical; image pixels (20, 10) to (35, 21)
+    struct Pixel {
+        QPoint at;       // in the image
+        QPoint logical;  // the logical pixel it keeps
+        bool inside;
+    };
+    // Those just outside lie beside no pixel inside, so that reading them into the part shows.
+    const Pixel pixels[] = {{{20, 10}, {10, 5}, true},  {{35, 21}, {17, 10}, true}, {{27, 15}, {13, 7}, true},
+                            {{19, 15}, {9, 7}, false},  {{27, 9}, {13, 4}, false},  {{36, 15}, {18, 7}, false},
+                            {{27, 22}, {13, 11}, false}};
+    QRegion inside, outside;
+    for (const Pixel& p : pixels) {
+        fine.setPixel(p.at, 0xFFFFFFFF);
+        (p.inside ? inside : outside) += QRect(p.logical, QSize(1, 1));
+    }
+    ColorKeyShape shape;
+    shape.Reset(QSize(40, 20));
+    EXPECT_EQ(RegionOf(shape.Update(fine, part, kKey, 2.0).added), inside) << "the part";
+    EXPECT_EQ(RegionOf(shape.Update(fine, QRect(0, 0, 40, 20), kKey, 2.0).added), outside) << "then the rest";
+    EXPECT_EQ(RegionOf(shape.Rects()), inside | outside);
+}
+
+// A band grows only by the row right below it: two rows of the same runs with a row between them
+// that adds (or removes) nothing of that band stay two rectangles, else the row between would be
+// cut out or kept wrongly, a visible and clickable stripe. Each case paints the window before and
+// after; the change must turn the shape of the one into the shape of the other.
+TEST(ColorKeyShape, RowsOfTheSameRunsApartStayApartInTheShapeAndInItsChanges)
+{
+    const QRect top(3, 2, 6, 1), gap(3, 3, 6, 1), bottom(3, 4, 6, 1), beside(12, 3, 4, 1);
+    struct Case {
+        const char* what;
+        std::vector<QRect> before, after;
+    };
+    const Case cases[] = {
+        {"two rows appear with a blank row between them", {}, {top, bottom}},
+        {"two rows appear above and below a row that stays kept", {gap}, {top, gap, bottom}},
+        {"two rows go above and below a row that stays kept", {top, gap, bottom}, {gap}},
+        {"two rows go while only the row between gains a run", {top, bottom}, {beside}},
+        {"two rows appear while only the row between loses a run", {beside}, {top, bottom}},
+        {"two rows go with a blank row between them", {top, bottom}, {}},
+    };
+    for (const Case& c : cases) {
+        QImage image = Background(20, 8);
+        const auto paint = [&image](const std::vector<QRect>& rects) {
+            image.fill(kKey);
+            QPainter painter(&image);
+            for (const QRect& r : rects)
+                painter.fillRect(r, Qt::white);
+        };
+        paint(c.before);
+        ColorKeyShape shape;
+        shape.Reset(image.size());
+        shape.Update(image, image.rect(), kKey);
+        const QRegion kept = NonKey(image);
+        if (RegionOf(shape.Rects()) != kept) {
+            ADD_FAILURE() << c.what << ": the shape before is not the kept pixels";
+            continue;
+        }
+
+        paint(c.after);
+        const ColorKeyShape::Change change = shape.Update(image, image.rect(), kKey);
+        const QRegion removed = RegionOf(change.removed), added = RegionOf(change.added);
+        EXPECT_TRUE((removed & kept) == removed) << c.what << ": only kept pixels are removed";
+        EXPECT_TRUE((added & kept).isEmpty()) << c.what << ": only new pixels are added";
+        EXPECT_EQ((kept - removed) | added, NonKey(image)) << c.what << ": the change";
+        EXPECT_EQ(RegionOf(shape.Rects()), NonKey(image)) << c.what << ": the whole shape";
+        EXPECT_TRUE(YxBanded(change.removed) && YxBanded(change.added) && YxBanded(shape.Rects())) << c.what;
+    }
+}
+
 // Where the key colour was painted transparent, a pixel is kept by its alpha alone: opaque black
 // (a key of black would read the same colour) and a half-transparent edge stay, only the fully
 // transparent pixels go.

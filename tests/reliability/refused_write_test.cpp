@@ -13,8 +13,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calendar/user_message.h"
@@ -36,7 +39,7 @@ enum Outcome {
     kTemporaryLeft,
     kUserWasTold,
     kNextSaveFailed,
-    kSkipped = 99,
+    kCannotMount,
 };
 const char* Describe(int outcome)
 {
@@ -49,6 +52,7 @@ const char* Describe(int outcome)
     case kTemporaryLeft: return "a temporary stayed behind";
     case kUserWasTold: return "the user was shown a message";
     case kNextSaveFailed: return "the next save after the fault failed";
+    case kCannotMount: return "the small file system could not be mounted";
     default: return "the child did not end normally";
     }
 }
@@ -100,15 +104,19 @@ std::size_t FileSizeLimit(const Target& t)
 }
 
 // A full disk: a tiny memory file system of our own (in a mount namespace of the child), filled
-// to the last byte. Needs the right to mount; the case is skipped without it.
+// to the last byte. Needs the right to mount; kCannotMount without it.
 int FillTinyFileSystem(const std::string& dir, const Target& t)
 {
-    if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        return kSkipped;
+    if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        std::perror("a mount namespace of its own");
+        return kCannotMount;
+    }
     // The program directory moves onto the new file system with its old files.
     const std::string old = ReadBytes(dir + "/" + t.file);
-    if (mount("tessaly-full", dir.c_str(), "tmpfs", 0, "size=256k,mode=0755") != 0)
-        return kSkipped;
+    if (mount("tessaly-full", dir.c_str(), "tmpfs", 0, "size=256k,mode=0755") != 0) {
+        std::perror("mounting a small tmpfs");
+        return kCannotMount;
+    }
     mkdir((dir + "/data").c_str(), 0755);
     WriteBytes(dir + "/" + t.file, old);
     if (ReadBytes(dir + "/" + t.file) != old)
@@ -123,9 +131,37 @@ int FillTinyFileSystem(const std::string& dir, const Target& t)
     return kOk;
 }
 
+const Fault kFullDisk = {"a full disk", FillTinyFileSystem,
+                         [](const std::string& dir, const Target&) { std::remove((dir + "/filler").c_str()); }};
+
+// True when this process may mount a file system of its own: it holds the right to (root's
+// CAP_SYS_ADMIN in its effective set) and the kernel offers tmpfs.
+bool MayMount()
+{
+    constexpr int kCapSysAdmin = 21;
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    bool allowed = false;
+    while (std::getline(status, line)) {
+        if (line.starts_with("CapEff:"))
+            allowed = (std::stoull(line.substr(7), nullptr, 16) >> kCapSysAdmin) & 1;
+    }
+    std::ifstream filesystems("/proc/filesystems");
+    bool tmpfs = false;
+    while (std::getline(filesystems, line)) {
+        if (line.ends_with("\ttmpfs"))
+            tmpfs = true;
+    }
+    return allowed && tmpfs;
+}
+
+bool InContinuousIntegration()
+{
+    const char* ci = std::getenv("CI");
+    return ci && std::string_view(ci) == "true";
+}
+
 const Fault kFaults[] = {
-    {"a full disk", FillTinyFileSystem,
-     [](const std::string& dir, const Target&) { std::remove((dir + "/filler").c_str()); }},
     {"the file size limit",
      [](const std::string&, const Target& t) {
          signal(SIGXFSZ, SIG_IGN);  // the write then fails with EFBIG instead of ending the process
@@ -215,22 +251,45 @@ int RunCase(const std::string& dir, const Target& t, const Fault& f)
     return kOk;
 }
 
+// Saves the old content of t in a fresh program directory, then runs the case in a child.
+int RunCaseInChild(const Target& t, const Fault& f)
+{
+    TempDir dir;
+    OverrideProgramPath(dir / "tessaly");
+    if (!t.saveOld()) {
+        OverrideProgramPath("");
+        return kSetupFailed;
+    }
+    const int outcome = InChild([&] { return RunCase(dir.Path(), t, f); });
+    OverrideProgramPath("");
+    return outcome;
+}
+
 TEST(RefusedWrites, AFailedSaveKeepsTheOldFileTellsNobodyAndTheNextSaveWorks)
 {
     for (const Target& t : kTargets) {
         for (const Fault& f : kFaults) {
             SCOPED_TRACE(std::string(t.name) + ", " + f.name);
-            TempDir dir;
-            OverrideProgramPath(dir / "tessaly");
-            ASSERT_TRUE(t.saveOld());
-            const int outcome = InChild([&] { return RunCase(dir.Path(), t, f); });
-            OverrideProgramPath("");
-            if (outcome == kSkipped) {
-                std::cout << "skipped (" << t.name << ", " << f.name << "): no right to mount here\n";
-                continue;
-            }
+            const int outcome = RunCaseInChild(t, f);
             EXPECT_EQ(outcome, kOk) << Describe(outcome);
         }
+    }
+}
+
+// The full disk needs a file system of its own, which only a process with the right to mount can
+// make: elsewhere the case is skipped. In continuous integration (CI=true) a machine that grants
+// that right must run it, so a mount that fails there is a failure, not a skip.
+TEST(RefusedWrites, OnAFullDiskAFailedSaveKeepsTheOldFileTellsNobodyAndTheNextSaveWorks)
+{
+    for (const Target& t : kTargets) {
+        SCOPED_TRACE(t.name);
+        const int outcome = RunCaseInChild(t, kFullDisk);
+        if (outcome == kCannotMount) {
+            if (MayMount() && InContinuousIntegration())
+                FAIL() << "CI=true and this process may mount, but the small file system could not be mounted";
+            GTEST_SKIP() << "no small file system can be mounted here (it needs root's right to mount and tmpfs)";
+        }
+        EXPECT_EQ(outcome, kOk) << Describe(outcome);
     }
 }
 
