@@ -7,8 +7,9 @@ table below lets it use: anything else is an arrow upwards (or sideways between 
 not know each other) and fails the check. The graph between layers is then searched for a cycle.
 Toolkit headers (Qt, X11) may be included by the windowing layer alone, and so may the windowing
 layer's own headers, those that hand out toolkit types (see platform_own_headers). Every C++ file
-of the tree must lie in a folder of the table or in one of the folders outside the program; build
-trees (a folder holding CMakeCache.txt) and hidden folders are not read.
+of the tree must lie in a folder of the table or in one of the folders outside the program. In a
+git work tree the files are those git tracks or would add (ignored ones are not the tree's own);
+elsewhere build trees (a folder holding CMakeCache.txt) and hidden folders are not read.
 
     python3 scripts/check-layers.py [--root DIR]
 
@@ -18,6 +19,7 @@ graph is clean.
 
 import argparse
 import os
+import subprocess
 import re
 import sys
 
@@ -67,8 +69,25 @@ def read_source_folder(path):
     return not os.path.isfile(os.path.join(path, "CMakeCache.txt"))
 
 
+def git_source_files(root):
+    """The C++ files git has or would add in a work tree (ignored ones, such as build trees and
+    a fresh-machine root, are not the tree's own); None when ROOT is no git work tree."""
+    try:
+        listed = subprocess.run(["git", "-C", root, "ls-files", "-z", "--cached", "--others", "--exclude-standard"],
+                                capture_output=True, check=True).stdout
+    except (OSError, subprocess.CalledProcessError):
+        return None
+    names = sorted(n.decode() for n in listed.split(b"\0") if n)
+    return [n for n in names if n.endswith(SOURCE_SUFFIXES) and os.path.isfile(os.path.join(root, n))
+            and all(read_source_folder(os.path.join(root, *n.split("/")[:i + 1])) for i in range(n.count("/")))]
+
+
 def all_source_files(root):
     """Every C++ file of the tree, in every folder that holds the tree's own sources."""
+    listed = git_source_files(root)
+    if listed is not None:
+        yield from listed
+        return
     for dirpath, dirnames, filenames in os.walk(root):
         dirnames[:] = sorted(d for d in dirnames if read_source_folder(os.path.join(dirpath, d)))
         for name in sorted(filenames):
