@@ -97,6 +97,7 @@ struct CWindow::Impl {
     IconHandle icon = nullptr;
     std::unique_ptr<CBitmap> ownedBitmap;  // the picture a template gave
     IconHandle ownedIcon = nullptr;
+    double pictureScale = 1.0;  // picture statics draw their bitmap at this scale
 
     // Buttons.
     int check = 0;

@@ -1,6 +1,7 @@
 #include "settings/app_settings.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "settings/profile.h"
 
@@ -102,6 +103,7 @@ void AppSettings::Load(CProfile& profile)
     m_size = UsableSize(m_size);
     profile.GetInt(kDisp, "ALPHA", m_alpha, kDefaultAlpha);
     profile.ReadBool(kDisp, "TODAYMARK", m_todayMark, false);
+    profile.ReadBool(kDisp, "KEEPLAYOUT", m_keepLayout, false);
     for (const ColorKey& k : kColorKeys) {
         profile.ReadInt(kColor, k.key, this->*k.field, k.defaultValue);
     }
@@ -129,12 +131,37 @@ bool AppSettings::Save(CProfile& profile)
     profile.WriteDouble(kDisp, "SIZE", m_size);
     profile.WriteInt(kDisp, "ALPHA", m_alpha);
     profile.WriteBool(kDisp, "TODAYMARK", m_todayMark);
+    profile.WriteBool(kDisp, "KEEPLAYOUT", m_keepLayout);
     for (const ColorKey& k : kColorKeys) {
         profile.WriteColor(kColor, k.key, this->*k.field);
     }
     for (const FontSection& f : kFontSections) {
         (this->*f.field).Save(profile, f.section);
     }
+    return !ownBatch || profile.CommitBatch();
+}
+
+bool AppSettings::SaveWindowState()
+{
+    CProfile profile;
+    return SaveWindowState(profile);
+}
+
+bool AppSettings::SaveWindowState(CProfile& profile)
+{
+    const bool ownBatch = !profile.InBatch();
+    if (ownBatch) {
+        profile.BeginBatch();
+    }
+    for (const FlagKey& k : kFlagKeys) {
+        if (std::string_view(k.section) == kDisp) {
+            profile.WriteBool(k.section, k.key, this->*k.field);
+        }
+    }
+    profile.WriteInt(kDisp, "X", m_x);
+    profile.WriteInt(kDisp, "Y", m_y);
+    profile.WriteDouble(kDisp, "SIZE", m_size);
+    profile.WriteInt(kDisp, "ALPHA", m_alpha);
     return !ownBatch || profile.CommitBatch();
 }
 
@@ -161,6 +188,7 @@ void AppSettings::CopyFrom(const AppSettings& other)
     m_size = other.m_size;
     m_alpha = other.m_alpha;
     m_todayMark = other.m_todayMark;
+    m_keepLayout = other.m_keepLayout;
     for (const ColorKey& k : kColorKeys) {
         this->*k.field = other.*k.field;
     }

@@ -43,6 +43,13 @@ public:
     void Load(CProfile& profile);
     bool Save(CProfile& profile);
 
+    // Writes only the main window's own state (X, Y, the six DISP flags FOREGROUND to FIX, SIZE
+    // and ALPHA) into the settings file in one atomic replacement; every other line of the file
+    // stays as it is, and a file that already holds these values is not written at all. True when
+    // the file then holds them.
+    bool SaveWindowState();
+    bool SaveWindowState(CProfile& profile);
+
     // The display scale a stored SIZE is used at (see kMinUsableSize and kMaxSize).
     static double UsableSize(double stored);
 
@@ -75,6 +82,7 @@ public:
     double m_size = kDefaultSize;
     int m_alpha = kDefaultAlpha;
     bool m_todayMark = false;  // today's cell is framed; written after the other DISP keys
+    bool m_keepLayout = false;  // the window's own state is written as it changes; after TODAYMARK
 
     // COLOR.
     Color m_colorBack = kDefaultColorBack;

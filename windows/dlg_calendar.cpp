@@ -84,6 +84,8 @@ const MessageEntry CDlgCalendar::kEntries[] = {
     msg::HScroll<&CDlgCalendar::OnHScroll>(),
     msg::Command<&CDlgCalendar::OnOpenSettings>(kCmdSettings),
     msg::Raw<&CDlgCalendar::OnSettingChange>(WM_SETTINGCHANGE),
+    msg::Simple<&CDlgCalendar::OnExitSizeMove>(WM_EXITSIZEMOVE),
+    msg::CtlColor<&CDlgCalendar::OnCtlColor>(),
 };
 const MessageTable CDlgCalendar::kMessageTable = {&CDlgBase::kMessageTable, kEntries, std::size(kEntries)};
 
@@ -128,6 +130,9 @@ void CDlgCalendar::DoDataExchange()
     BindControl(kIdBackTransparent, m_backTransparentCheck);
     BindControl(kIdSizeUp, m_sizeUpButton);
     BindControl(kIdSizeDown, m_sizeDownButton);
+    BindControl(kIdSheetsGlyph, m_sheetsGlyph);
+    BindControl(kIdStripesGlyph, m_stripesGlyph);
+    BindControl(kIdCheckerGlyph, m_checkerGlyph);
 }
 
 bool CDlgCalendar::OnInitDialog()
@@ -154,6 +159,8 @@ bool CDlgCalendar::OnInitDialog()
 
     // The window still has its template size here: the size at scale 1.0.
     GetWindowRect(m_baseRect);
+    if (const LOGFONTA* font = FontLogFont(m_sizeUpButton.GetFont()))
+        m_sizeButtonBaseFont = *font;
 
     static constexpr int kLayoutIds[] = {
         kIdClock, kIdNoteIcon, kIdTodayCaption, kIdCpu, kIdTodayMarquee, kIdZoomTop, kIdCutTop,
@@ -246,6 +253,7 @@ void CDlgCalendar::OnClose()
         KillTimer(kClockTimer);
         KillTimer(kCpuTimer);
     }
+    KeepWindowState(true);
     EndModalRuns();
     Default();
     EndDialog(0);
@@ -330,13 +338,4 @@ void CDlgCalendar::ApplyFromStatusDialog()
         return;
     m_settings.CopyFrom(m_statusDlg->m_workSettings);
     ApplySettings();
-}
-
-void CDlgCalendar::SaveSettingsWithPosition()
-{
-    Rect r;
-    GetWindowRect(r);
-    m_settings.m_x = r.left;
-    m_settings.m_y = r.top;
-    m_settings.Save();
 }

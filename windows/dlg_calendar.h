@@ -87,6 +87,8 @@ public:
     void UpdateLayout(bool buildPages = true);
     void RebuildMonths();
     void ApplyTransparency();
+    // The ▲ ▽ captions at the scale, from their font at scale 1.0.
+    void ScaleSizeButtonFont(double scale);
     void ApplyFixed();
     void ApplyZoomButtonColors();
     void ApplyNavButtonColors();
@@ -136,6 +138,7 @@ protected:
     void OnDestroy();
     void OnHScroll(unsigned code, int position, CWindow* source);
     LResult OnSettingChange(WParam what, LParam lParam);
+    BrushHandle OnCtlColor(CDrawContext& dc, CWindow* control, unsigned kind);
 
     // Commands.
     void OnExit();
@@ -165,6 +168,11 @@ protected:
 private:
     void OnClockTick();
     void OnCpuTick();
+    // DISP/X and DISP/Y from where the window is now.
+    void StorePosition();
+    // With DISP/KEEPLAYOUT: the window's own state into the settings file (see dlg_calendar_keep.cpp).
+    void KeepWindowState(bool atExit);
+    void OnExitSizeMove();
     void ShowTrayMenu();
     void ShowFromTray();
     void ReleaseChildren();
@@ -199,6 +207,12 @@ private:
     CBevelButton m_backTransparentCheck;
     CHoverButton m_sizeUpButton;
     CHoverButton m_sizeDownButton;
+    CStatic m_sheetsGlyph;   // beside the stay-on-top box
+    CStatic m_stripesGlyph;  // beside the background-transparency box
+    CStatic m_checkerGlyph;  // beside the opacity slider
+    LOGFONTA m_sizeButtonBaseFont{};  // the ▲ ▽ captions' font at scale 1.0
+    FontSpec m_sizeButtonFontRecord;  // that font at the current scale
+    CRecordFont m_sizeButtonFont;
     AppSettings m_settings;
     Rect m_baseRect{};
     std::vector<LayoutItem> m_layoutItems;
@@ -222,4 +236,5 @@ private:
     int m_marqueePos = 0;
     CToolTip m_toolTip;
     bool m_noTrayMenu = false;  // the system menu carries the tray commands
+    bool m_stateWriteFailed = false;  // the last write of the window's state failed and was told
 };

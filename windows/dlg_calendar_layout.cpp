@@ -156,6 +156,11 @@ void CDlgCalendar::UpdateLayout(bool buildPages)
         item.control->MoveWindow(r, true);
     }
 
+    // The pictures are drawn at the scale too; each static then takes its picture's size.
+    for (CStatic* picture : {static_cast<CStatic*>(&m_noteIcon), &m_sheetsGlyph, &m_stripesGlyph, &m_checkerGlyph})
+        picture->SetPictureScale(scale);
+    ScaleSizeButtonFont(scale);
+
     // The bar keeps its own height under the processor text at every size.
     Rect bar;
     m_cpuBar.GetWindowRect(bar);
@@ -194,6 +199,28 @@ void CDlgCalendar::UpdateLayout(bool buildPages)
     }
 
     SnapToEdges();
+}
+
+void CDlgCalendar::ScaleSizeButtonFont(double scale)
+{
+    const int base = m_sizeButtonBaseFont.lfHeight;
+    if (base == 0)
+        return;  // the captions keep the platform's default size
+    LOGFONTA font = m_sizeButtonBaseFont;
+    const int height = TruncToInt(scale * (base < 0 ? -base : base));
+    font.lfHeight = base < 0 ? -height : height;
+    m_sizeButtonFontRecord.SetLogFont(font);
+    for (CHoverButton* button : {&m_sizeUpButton, &m_sizeDownButton})
+        button->SetFont(m_sizeButtonFont.For(m_sizeButtonFontRecord), true);
+}
+
+// The pictures stand on the window's background, as the controls around them do.
+BrushHandle CDlgCalendar::OnCtlColor(CDrawContext& dc, CWindow* control, unsigned kind)
+{
+    const BrushHandle answer = CDlgBase::OnCtlColor(dc, control, kind);
+    const bool picture = control == &m_noteIcon || control == &m_sheetsGlyph || control == &m_stripesGlyph ||
+                         control == &m_checkerGlyph;
+    return kind == CTLCOLOR_STATIC && picture ? BackBrush() : answer;
 }
 
 void CDlgCalendar::ApplyTransparency()

@@ -1,8 +1,12 @@
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "controls/font_label.h"
 #include "controls/panel_static.h"
 #include "gadget/layout_math.h"
+#include "platform/draw_context.h"
+#include "platform/gdi.h"
 #include "platform/work_area.h"
 #include "window_fixture.h"
 
@@ -249,3 +253,67 @@ TEST_F(LayoutTest, AnyStoredPositionOpensTheWholeWindowInsideTheWorkArea)
 }
 
 }  // namespace
+
+namespace {
+
+struct PictureCase {
+    int id;
+    int bitmapId;
+};
+
+// The note picture (no note today: bitmap 129), the two toggle pictures and the opacity picture.
+constexpr PictureCase kPictures[] = {
+    {CDlgCalendar::kIdNoteIcon, 129},
+    {CDlgCalendar::kIdSheetsGlyph, 130},
+    {CDlgCalendar::kIdStripesGlyph, 131},
+    {CDlgCalendar::kIdCheckerGlyph, 133},
+};
+
+}  // namespace
+
+// At a whole scale each picture is its bitmap with every pixel repeated, filling its box; at a
+// scale in between it is as large as the scale says; no box shows the grey of a dialog around
+// its picture, only the window's background.
+TEST_F(LayoutTest, PicturesGrowWithTheSizeAndStandOnTheWindowsBackground)
+{
+    const struct {
+        const char* size;
+        double scale;
+        bool whole;
+    } sizes[] = {{"1.000000", 1.0, true}, {"1.4", 1.4, false}, {"2.0", 2.0, true}, {"1.9999999999999998", 2.0, true}};
+    for (const auto& s : sizes) {
+        SCOPED_TRACE(s.size);
+        WriteSettings(std::string("[DISP]\r\nSIZE=") + s.size + "\r\n");
+        CDlgCalendar& w = Open();
+        w.SendMessage(WM_TIMER, 1);  // the first tick puts today's picture in
+        const auto image = RenderWindow(w);
+        ASSERT_NE(image, nullptr);
+        const Rect window = WindowRect();
+        for (const PictureCase& p : kPictures) {
+            SCOPED_TRACE(p.id);
+            CBitmap bitmap;
+            ASSERT_TRUE(bitmap.LoadBitmap(p.bitmapId));
+            const Size natural = BitmapSize(bitmap.GetSafeHandle());
+            CImageContext original(natural.cx, natural.cy);
+            original.DrawBitmap(0, 0, bitmap.GetSafeHandle());
+            const Rect box = ScreenRect(p.id);
+            const int expectedWidth = static_cast<int>(std::lround(natural.cx * s.scale));
+            const int expectedHeight = static_cast<int>(std::lround(natural.cy * s.scale));
+            EXPECT_EQ(box.Width(), expectedWidth);
+            EXPECT_EQ(box.Height(), expectedHeight);
+            int grey = 0, unlike = 0;
+            for (int y = 0; y < box.Height(); ++y) {
+                for (int x = 0; x < box.Width(); ++x) {
+                    const Color c = image->PixelAt(box.left - window.left + x, box.top - window.top + y);
+                    grey += c == Rgb(240, 240, 240);
+                    const int ox = static_cast<int>(x / s.scale), oy = static_cast<int>(y / s.scale);
+                    if (s.whole && c != original.PixelAt(std::min(ox, natural.cx - 1), std::min(oy, natural.cy - 1)))
+                        ++unlike;
+                }
+            }
+            EXPECT_EQ(grey, 0);
+            EXPECT_EQ(unlike, 0);
+        }
+        CloseWindow();
+    }
+}

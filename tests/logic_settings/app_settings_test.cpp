@@ -102,7 +102,7 @@ TEST(AppSettingsFile, SaveKeepsEveryLineItDoesNotOwn)
               "  x =  7\r\n"
               "Unknown=keep me\r\n"
               "FOREGROUND=0\r\nBACKTRPRCY=0\r\nZOOMTOP=1\r\nZOOMBTM=1\r\nZOOMRIGHT=1\r\nFIX=0\r\n"
-              "Y=0\r\nSIZE=1.000000\r\nALPHA=128\r\nTODAYMARK=0\r\n"
+              "Y=0\r\nSIZE=1.000000\r\nALPHA=128\r\nTODAYMARK=0\r\nKEEPLAYOUT=0\r\n"
               "\r\n"
               "[MINE]\r\n"
               "a=b\n"
