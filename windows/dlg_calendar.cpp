@@ -85,7 +85,6 @@ const MessageEntry CDlgCalendar::kEntries[] = {
     msg::Command<&CDlgCalendar::OnOpenSettings>(kCmdSettings),
     msg::Raw<&CDlgCalendar::OnSettingChange>(WM_SETTINGCHANGE),
     msg::Simple<&CDlgCalendar::OnExitSizeMove>(WM_EXITSIZEMOVE),
-    msg::CtlColor<&CDlgCalendar::OnCtlColor>(),
 };
 const MessageTable CDlgCalendar::kMessageTable = {&CDlgBase::kMessageTable, kEntries, std::size(kEntries)};
 

@@ -138,7 +138,6 @@ protected:
     void OnDestroy();
     void OnHScroll(unsigned code, int position, CWindow* source);
     LResult OnSettingChange(WParam what, LParam lParam);
-    BrushHandle OnCtlColor(CDrawContext& dc, CWindow* control, unsigned kind);
 
     // Commands.
     void OnExit();

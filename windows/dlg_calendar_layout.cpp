@@ -214,15 +214,6 @@ void CDlgCalendar::ScaleSizeButtonFont(double scale)
         button->SetFont(m_sizeButtonFont.For(m_sizeButtonFontRecord), true);
 }
 
-// The pictures stand on the window's background, as the controls around them do.
-BrushHandle CDlgCalendar::OnCtlColor(CDrawContext& dc, CWindow* control, unsigned kind)
-{
-    const BrushHandle answer = CDlgBase::OnCtlColor(dc, control, kind);
-    const bool picture = control == &m_noteIcon || control == &m_sheetsGlyph || control == &m_stripesGlyph ||
-                         control == &m_checkerGlyph;
-    return kind == CTLCOLOR_STATIC && picture ? BackBrush() : answer;
-}
-
 void CDlgCalendar::ApplyTransparency()
 {
     if (m_settings.m_backTransparent)
