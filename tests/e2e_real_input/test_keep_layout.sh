@@ -2,7 +2,8 @@
 # DISP/KEEPLAYOUT with the settings the build puts beside the program: the gadget dragged with the
 # real pointer and made top-most with a real click writes its new corner and FOREGROUND into the
 # settings file as the drag and the click end; every other byte of the file stays as shipped, also
-# after "終了"; restarted, the gadget opens where it was left, top-most.
+# after "終了"; restarted, the gadget opens where it was left, top-most. Moved by the window
+# manager and ended with SIGTERM, it writes its corner at the end.
 # Arguments: the tessaly binary, the artifacts directory.
 set -euo pipefail
 source "$(dirname "$0")/real_lib.sh"
@@ -62,8 +63,21 @@ xsession_wait 15 tray_process_gone "$PROG_PID" || fail "the program still runs a
   fail "after 終了 the file says X=$(real_ini DISP X) Y=$(real_ini DISP Y) FOREGROUND=$(real_ini DISP FOREGROUND)"
 cmp -s <(without "$ini" X Y FOREGROUND) <(without "$shipped" X Y FOREGROUND) || fail "終了 changed other lines of the file"
 
+echo "ended with 終了, the file as left; starting again"
 tray_launch
 xsession_wait 10 tray_window_at "$MAIN_WID" "$want_x" "$want_y" || fail "restarted, the gadget opened at $GX, $GY, not $want_x, $want_y"
 xsession_wait 10 real_has_state "$MAIN_WID" _NET_WM_STATE_ABOVE || fail "restarted, the gadget is not top-most"
 xsession_screenshot "$(shot restarted)"
 echo "restarted under $WM where it was left, top-most, the file as shipped but for X, Y and FOREGROUND"
+
+# Moved by the window manager (no drag of its own ends), the gadget writes its corner when it
+# ends, here on SIGTERM as at the end of a session.
+xdotool windowmove "$MAIN_WID" 300 150
+xsession_wait 10 tray_window_at "$MAIN_WID" 300 150 || fail "the window manager did not move the gadget to 300, 150"
+[ "$(real_ini DISP X)" = "$want_x" ] || fail "a move that was no drag of the gadget's own wrote X=$(real_ini DISP X)"
+kill -TERM "$PROG_PID"
+xsession_wait 15 tray_process_gone "$PROG_PID" || fail "the program still runs after SIGTERM"
+[ "$(real_ini DISP X) $(real_ini DISP Y)" = "300 150" ] ||
+  fail "after SIGTERM the file says X=$(real_ini DISP X) Y=$(real_ini DISP Y), not 300, 150"
+cmp -s <(without "$ini" X Y FOREGROUND) <(without "$shipped" X Y FOREGROUND) || fail "the end changed other lines of the file"
+echo "moved by $WM and ended with SIGTERM: the file holds 300, 150"
