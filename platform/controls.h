@@ -15,8 +15,9 @@ public:
     BitmapHandle SetBitmap(BitmapHandle bitmap);  // returns the previous one
     BitmapHandle GetBitmap() const;
     // The bitmap is drawn at this scale (1.0 to begin with) and the static takes its size, now
-    // and whenever it gets another bitmap.
-    void SetPictureScale(double scale);
+    // and whenever it gets another bitmap. Between whole multiples the picture is smoothed, unless
+    // smooth is false (a colour-keyed window: only the picture's own colours).
+    void SetPictureScale(double scale, bool smooth = true);
     IconHandle SetIcon(IconHandle icon);
 
     static const MessageEntry kEntries[];

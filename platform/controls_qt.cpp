@@ -92,12 +92,13 @@ BitmapHandle CStatic::GetBitmap() const
     return impl ? impl->bitmap : nullptr;
 }
 
-void CStatic::SetPictureScale(double scale)
+void CStatic::SetPictureScale(double scale, bool smooth)
 {
     CWindow::Impl* impl = GetImpl();
     if (!impl)
         return;
     impl->pictureScale = scale;
+    impl->pictureSmooth = smooth;
     if (impl->bitmap && (impl->style & SS_TYPEMASK) == SS_BITMAP)
         FitToPicture(impl, PixelPictureSize(QImageOf(impl->bitmap).size(), scale));
     if (impl->widget)

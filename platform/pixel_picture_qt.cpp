@@ -26,14 +26,14 @@ QSize PixelPictureSize(QSize picture, double scale)
     return {side(picture.width()), side(picture.height())};
 }
 
-QImage ScalePixelPicture(const QImage& picture, double scale)
+QImage ScalePixelPicture(const QImage& picture, double scale, bool smooth)
 {
     if (picture.isNull())
         return picture;
     const QSize target = PixelPictureSize(picture.size(), scale);
     if (target == picture.size())
         return picture;
-    if (WholeMultiple(scale))
+    if (WholeMultiple(scale) || !smooth)
         return picture.scaled(target, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     // The whole part first pixel for pixel, then the fraction smoothed.
     const int whole = std::max(1, static_cast<int>(std::floor(scale)));

@@ -10,4 +10,6 @@
 // as that number), never below one pixel.
 QSize PixelPictureSize(QSize picture, double scale);
 
-QImage ScalePixelPicture(const QImage& picture, double scale);
+// Without smoothing (smooth false) every pixel of the result is one of the drawing's own colours,
+// as a colour-keyed window needs: a blend with the key colour would show as a fringe.
+QImage ScalePixelPicture(const QImage& picture, double scale, bool smooth = true);

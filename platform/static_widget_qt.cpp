@@ -80,7 +80,7 @@ void StaticWidget::DefaultPaint(QPainter& p)
     p.fillRect(all, RequestBackground(impl, dc, CTLCOLOR_STATIC, COLOR_BTNFACE));
     const bool centreImage = (impl->style & SS_CENTERIMAGE) != 0;
     if (type == SS_BITMAP) {
-        const QImage image = ScalePixelPicture(QImageOf(impl->bitmap), impl->pictureScale);
+        const QImage image = ScalePixelPicture(QImageOf(impl->bitmap), impl->pictureScale, impl->pictureSmooth);
         if (!image.isNull()) {
             QPoint at(0, 0);
             if (centreImage)

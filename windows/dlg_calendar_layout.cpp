@@ -156,9 +156,10 @@ void CDlgCalendar::UpdateLayout(bool buildPages)
         item.control->MoveWindow(r, true);
     }
 
-    // The pictures are drawn at the scale too; each static then takes its picture's size.
+    // The pictures are drawn at the scale too; each static then takes its picture's size. Under
+    // the colour key they keep their own colours only, as the text does.
     for (CStatic* picture : {static_cast<CStatic*>(&m_noteIcon), &m_sheetsGlyph, &m_stripesGlyph, &m_checkerGlyph})
-        picture->SetPictureScale(scale);
+        picture->SetPictureScale(scale, smooth);
     ScaleSizeButtonFont(scale);
 
     // The bar keeps its own height under the processor text at every size.

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "controls/font_label.h"
@@ -272,18 +273,21 @@ constexpr PictureCase kPictures[] = {
 }  // namespace
 
 // At a whole scale each picture is its bitmap with every pixel repeated, filling its box; at a
-// scale in between it is as large as the scale says; no box shows the grey of a dialog around
-// its picture, only the window's background.
+// scale in between it is as large as the scale says, smoothed, but under the colour key made of
+// the bitmap's own colours only (a blend with the key colour would be a fringe); no box shows the
+// grey of a dialog around its picture.
 TEST_F(LayoutTest, PicturesGrowWithTheSizeAndStandOnTheWindowsBackground)
 {
     const struct {
         const char* size;
         double scale;
         bool whole;
-    } sizes[] = {{"1.000000", 1.0, true}, {"1.4", 1.4, false}, {"2.0", 2.0, true}, {"1.9999999999999998", 2.0, true}};
+        bool keyed;
+    } sizes[] = {{"1.000000", 1.0, true, false}, {"1.4", 1.4, false, false}, {"2.0", 2.0, true, false},
+                 {"1.9999999999999998", 2.0, true, false}, {"1.4", 1.4, false, true}};
     for (const auto& s : sizes) {
-        SCOPED_TRACE(s.size);
-        WriteSettings(std::string("[DISP]\r\nSIZE=") + s.size + "\r\n");
+        SCOPED_TRACE(testing::Message() << s.size << (s.keyed ? " keyed" : ""));
+        WriteSettings(std::string("[DISP]\r\nSIZE=") + s.size + "\r\nBACKTRPRCY=" + (s.keyed ? "1" : "0") + "\r\n");
         CDlgCalendar& w = Open();
         w.SendMessage(WM_TIMER, 1);  // the first tick puts today's picture in
         const auto image = RenderWindow(w);
@@ -296,16 +300,21 @@ TEST_F(LayoutTest, PicturesGrowWithTheSizeAndStandOnTheWindowsBackground)
             const Size natural = BitmapSize(bitmap.GetSafeHandle());
             CImageContext original(natural.cx, natural.cy);
             original.DrawBitmap(0, 0, bitmap.GetSafeHandle());
+            std::set<Color> own;
+            for (int y = 0; y < natural.cy; ++y)
+                for (int x = 0; x < natural.cx; ++x)
+                    own.insert(original.PixelAt(x, y));
             const Rect box = ScreenRect(p.id);
             const int expectedWidth = static_cast<int>(std::lround(natural.cx * s.scale));
             const int expectedHeight = static_cast<int>(std::lround(natural.cy * s.scale));
             EXPECT_EQ(box.Width(), expectedWidth);
             EXPECT_EQ(box.Height(), expectedHeight);
-            int grey = 0, unlike = 0;
+            int grey = 0, unlike = 0, foreign = 0;
             for (int y = 0; y < box.Height(); ++y) {
                 for (int x = 0; x < box.Width(); ++x) {
                     const Color c = image->PixelAt(box.left - window.left + x, box.top - window.top + y);
                     grey += c == Rgb(240, 240, 240);
+                    foreign += own.count(c) == 0;
                     const int ox = static_cast<int>(x / s.scale), oy = static_cast<int>(y / s.scale);
                     if (s.whole && c != original.PixelAt(std::min(ox, natural.cx - 1), std::min(oy, natural.cy - 1)))
                         ++unlike;
@@ -313,6 +322,8 @@ TEST_F(LayoutTest, PicturesGrowWithTheSizeAndStandOnTheWindowsBackground)
             }
             EXPECT_EQ(grey, 0);
             EXPECT_EQ(unlike, 0);
+            if (s.keyed)
+                EXPECT_EQ(foreign, 0) << "pixels of colours the picture does not have";
         }
         CloseWindow();
     }
