@@ -83,6 +83,15 @@ TEST_F(LayoutTest, StoredDoubleSizeGivesTwentyFourPixelFontsAndTwiceTheTemplate)
         EXPECT_EQ(ItemAs<CFontLabel>(id).LogFont().lfHeight, 24) << id;
     EXPECT_EQ(w.Settings().m_fontMonth.m_logFont.lfHeight, 24);
     EXPECT_EQ(w.Settings().m_fontMonthOperator.m_logFont.lfHeight, 24);
+    // The ▲ ▽ captions: the window's own font, twice as high.
+    const LOGFONTA* dialogFont = FontLogFont(w.GetFont());
+    ASSERT_NE(dialogFont, nullptr);
+    ASSERT_NE(dialogFont->lfHeight, 0);
+    for (int id : {CDlgCalendar::kIdSizeUp, CDlgCalendar::kIdSizeDown}) {
+        const LOGFONTA* caption = FontLogFont(Item(id).GetFont());
+        ASSERT_NE(caption, nullptr) << id;
+        EXPECT_EQ(caption->lfHeight, 2 * dialogFont->lfHeight) << id;
+    }
 }
 
 TEST_F(LayoutTest, SizeButtonsStepToTheLimitsAndDisableThere)
