@@ -1,7 +1,6 @@
 #include "settings/app_settings.h"
 
 #include <cmath>
-#include <string_view>
 
 #include "settings/profile.h"
 
@@ -141,27 +140,49 @@ bool AppSettings::Save(CProfile& profile)
     return !ownBatch || profile.CommitBatch();
 }
 
-bool AppSettings::SaveWindowState()
+AppSettings::WindowState AppSettings::GetWindowState() const
 {
-    CProfile profile;
-    return SaveWindowState(profile);
+    return {m_x, m_y, m_foreground, m_backTransparent, m_zoomTop, m_zoomBottom, m_zoomRight, m_fixed, m_size, m_alpha};
 }
 
-bool AppSettings::SaveWindowState(CProfile& profile)
+bool AppSettings::SaveWindowState(const WindowState& state, const WindowState* stored)
+{
+    CProfile profile;
+    return SaveWindowState(profile, state, stored);
+}
+
+bool AppSettings::SaveWindowState(CProfile& profile, const WindowState& state, const WindowState* stored)
 {
     const bool ownBatch = !profile.InBatch();
     if (ownBatch) {
         profile.BeginBatch();
     }
-    for (const FlagKey& k : kFlagKeys) {
-        if (std::string_view(k.section) == kDisp) {
-            profile.WriteBool(k.section, k.key, this->*k.field);
+    const auto changed = [stored](auto WindowState::*field, const WindowState& now) {
+        return stored == nullptr || !(stored->*field == now.*field);
+    };
+    const struct {
+        const char* key;
+        bool WindowState::*field;
+    } flags[] = {{"FOREGROUND", &WindowState::foreground}, {"BACKTRPRCY", &WindowState::backTransparent},
+                 {"ZOOMTOP", &WindowState::zoomTop},       {"ZOOMBTM", &WindowState::zoomBottom},
+                 {"ZOOMRIGHT", &WindowState::zoomRight},   {"FIX", &WindowState::fixed}};
+    for (const auto& flag : flags) {
+        if (changed(flag.field, state)) {
+            profile.WriteBool(kDisp, flag.key, state.*flag.field);
         }
     }
-    profile.WriteInt(kDisp, "X", m_x);
-    profile.WriteInt(kDisp, "Y", m_y);
-    profile.WriteDouble(kDisp, "SIZE", m_size);
-    profile.WriteInt(kDisp, "ALPHA", m_alpha);
+    if (changed(&WindowState::x, state)) {
+        profile.WriteInt(kDisp, "X", state.x);
+    }
+    if (changed(&WindowState::y, state)) {
+        profile.WriteInt(kDisp, "Y", state.y);
+    }
+    if (changed(&WindowState::size, state)) {
+        profile.WriteDouble(kDisp, "SIZE", state.size);
+    }
+    if (changed(&WindowState::alpha, state)) {
+        profile.WriteInt(kDisp, "ALPHA", state.alpha);
+    }
     return !ownBatch || profile.CommitBatch();
 }
 

@@ -223,6 +223,8 @@ bool CDlgCalendar::OnInitDialog()
     EnableEdgeSnap(true, kSnapDistance, work);
 
     ApplySettings();
+    // What the file holds, with the window where it put it: only changes from here are kept.
+    NoteStoredState();
     return true;
 }
 

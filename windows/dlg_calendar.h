@@ -171,6 +171,8 @@ private:
     void StorePosition();
     // With DISP/KEEPLAYOUT: the window's own state into the settings file (see dlg_calendar_keep.cpp).
     void KeepWindowState(bool atExit);
+    // The file now holds the record's window state with the window where it is.
+    void NoteStoredState();
     void OnExitSizeMove();
     void ShowTrayMenu();
     void ShowFromTray();
@@ -236,4 +238,6 @@ private:
     CToolTip m_toolTip;
     bool m_noTrayMenu = false;  // the system menu carries the tray commands
     bool m_stateWriteFailed = false;  // the last write of the window's state failed and was told
+    AppSettings::WindowState m_storedState;  // the window state the settings file holds
+    Point m_storedCorner{};                  // where the window stood when the file took it
 };

@@ -27,6 +27,7 @@ void CDlgCalendar::SaveSettingsWithPosition()
     CProfile profile;
     if (m_settings.Save(profile)) {
         m_stateWriteFailed = false;
+        NoteStoredState();
         return;
     }
     TellNotWritten(profile);
@@ -40,15 +41,33 @@ void CDlgCalendar::StorePosition()
     m_settings.m_y = r.top;
 }
 
-// A failure is told once, not after every drag: the next write that succeeds makes a later
-// failure worth telling again. At the end of the run no box holds the exit up.
+void CDlgCalendar::NoteStoredState()
+{
+    m_storedState = m_settings.GetWindowState();
+    Rect r;
+    GetWindowRect(r);
+    m_storedCorner = r.TopLeft();
+}
+
+// Only what changed since the file last took the state is written: a window the user did not
+// move keeps the corner the file gives (a large X stays "the right edge" for the next screen),
+// and a SIZE the window could not use stays as stored. A failure is told once, not after every
+// drag: the next write that succeeds makes a later failure worth telling again. At the end of the
+// run no box holds the exit up.
 void CDlgCalendar::KeepWindowState(bool atExit)
 {
     if (!m_settings.m_keepLayout || !IsWindow())
         return;
-    StorePosition();
+    AppSettings::WindowState state = m_settings.GetWindowState();
+    Rect r;
+    GetWindowRect(r);
+    const bool moved = r.TopLeft() != m_storedCorner;
+    state.x = moved ? r.left : m_storedState.x;
+    state.y = moved ? r.top : m_storedState.y;
     CProfile profile;
-    if (m_settings.SaveWindowState(profile)) {
+    if (AppSettings::SaveWindowState(profile, state, &m_storedState)) {
+        m_storedState = state;
+        m_storedCorner = r.TopLeft();
         m_stateWriteFailed = false;
         return;
     }

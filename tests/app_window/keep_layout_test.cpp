@@ -130,6 +130,22 @@ TEST_F(KeepLayoutTest, EachChangeOfTheWindowsOwnStateIsWrittenAndNothingElse)
     }
 }
 
+// A window nobody moved or changed leaves the file as it was at the end: a corner beyond the
+// screen stays "the right edge", a SIZE the window cannot be shown at stays as stored.
+TEST_F(KeepLayoutTest, AnUntouchedWindowLeavesTheFileAsItWas)
+{
+    for (const char* disp : {"X=99999\r\nY=-50\r\n", "SIZE=50\r\n", "SIZE=1\r\nALPHA=300\r\n"}) {
+        SCOPED_TRACE(disp);
+        const std::string before = std::string("[DISP]\r\nKEEPLAYOUT=1\r\n") + disp;
+        WriteSettings(before);
+        CDlgCalendar& w = Open();
+        w.SendMessage(WM_EXITSIZEMOVE);  // a press on the background that moved nothing
+        w.SendMessage(WM_CLOSE);
+        EXPECT_EQ(ReadFile("tessaly.ini"), before);
+        CloseWindow();
+    }
+}
+
 // While the thumb is dragged the opacity follows it without a write per step.
 TEST_F(KeepLayoutTest, TheOpacityIsWrittenWhereTheThumbIsLetGo)
 {

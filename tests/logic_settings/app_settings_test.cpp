@@ -183,9 +183,9 @@ TEST(AppSettingsFile, TheTodayMarkIsOffUnlessStoredAsOne)
 }
 
 // The window's own state goes into the file alone: its ten keys change in their lines (or join
-// the end of DISP), every other byte stays, and a file that already holds these values is not
-// replaced at all.
-TEST(AppSettingsFile, SavingTheWindowStateWritesItsTenKeysAndNothingElse)
+// the end of DISP), every other byte stays; against the state the file held before, only what
+// changed is written, and with nothing changed the file is not replaced at all.
+TEST(AppSettingsFile, SavingTheWindowStateWritesItsKeysAndNothingElse)
 {
     const std::string before =
         "; mine\r\n[DISP]\r\nX=5\r\nUnknown=keep\r\nTODAYMARK=1\r\n[COLOR]\r\nBACK=255\r\n[FONT_CPU]\r\nHEIGHT=99\n";
@@ -193,12 +193,13 @@ TEST(AppSettingsFile, SavingTheWindowStateWritesItsTenKeysAndNothingElse)
     dir.WriteIni(before);
     AppSettings settings;
     settings.Load();
+    const AppSettings::WindowState loaded = settings.GetWindowState();
     settings.m_x = 70;
     settings.m_foreground = true;
     settings.m_size = 1.4;
     settings.m_colorBack = 0x00123456;  // not the window's own state: not written
     settings.m_todayMark = false;
-    ASSERT_TRUE(settings.SaveWindowState());
+    ASSERT_TRUE(AppSettings::SaveWindowState(settings.GetWindowState()));
     EXPECT_EQ(dir.ReadIni(),
               "; mine\r\n[DISP]\r\nX=70\r\nUnknown=keep\r\nTODAYMARK=1\r\n"
               "FOREGROUND=1\r\nBACKTRPRCY=0\r\nZOOMTOP=1\r\nZOOMBTM=1\r\nZOOMRIGHT=1\r\nFIX=0\r\n"
@@ -207,9 +208,17 @@ TEST(AppSettingsFile, SavingTheWindowStateWritesItsTenKeysAndNothingElse)
 
     struct stat first {}, second {};
     ASSERT_EQ(stat(dir.IniPath().c_str(), &first), 0);
-    ASSERT_TRUE(settings.SaveWindowState());
+    const AppSettings::WindowState now = settings.GetWindowState();
+    ASSERT_TRUE(AppSettings::SaveWindowState(now));      // the same values again
+    ASSERT_TRUE(AppSettings::SaveWindowState(now, &now));  // nothing changed
     ASSERT_EQ(stat(dir.IniPath().c_str(), &second), 0);
     EXPECT_EQ(first.st_ino, second.st_ino) << "an unchanged state replaced the file";
+
+    dir.WriteIni(before);
+    ASSERT_TRUE(AppSettings::SaveWindowState(settings.GetWindowState(), &loaded));
+    EXPECT_EQ(dir.ReadIni(),
+              "; mine\r\n[DISP]\r\nX=70\r\nUnknown=keep\r\nTODAYMARK=1\r\nFOREGROUND=1\r\nSIZE=1.400000\r\n"
+              "[COLOR]\r\nBACK=255\r\n[FONT_CPU]\r\nHEIGHT=99\n");
 }
 
 TEST(AppSettingsCopy, CopiesEveryField)
