@@ -112,6 +112,7 @@ constexpr std::uint32_t WM_RBUTTONUP = 0x0205;
 constexpr std::uint32_t WM_RBUTTONDBLCLK = 0x0206;
 constexpr std::uint32_t WM_MBUTTONDOWN = 0x0207;
 constexpr std::uint32_t WM_MBUTTONUP = 0x0208;
+constexpr std::uint32_t WM_EXITSIZEMOVE = 0x0232;  // a drag of the window by its caption ended
 constexpr std::uint32_t WM_MOUSELEAVE = 0x02A3;
 constexpr std::uint32_t WM_KICKIDLE = 0x036A;  // sent by the modal loop when its queue runs empty
 constexpr std::uint32_t WM_APP = 0x8000;

@@ -14,6 +14,10 @@ public:
     // Picture statics (SS_BITMAP): the bitmap shown, or none. The caller keeps ownership.
     BitmapHandle SetBitmap(BitmapHandle bitmap);  // returns the previous one
     BitmapHandle GetBitmap() const;
+    // The bitmap is drawn at this scale (1.0 to begin with) and the static takes its size, now
+    // and whenever it gets another bitmap. Between whole multiples the picture is smoothed, unless
+    // smooth is false (a colour-keyed window: only the picture's own colours).
+    void SetPictureScale(double scale, bool smooth = true);
     IconHandle SetIcon(IconHandle icon);
 
     static const MessageEntry kEntries[];

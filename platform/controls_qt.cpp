@@ -9,6 +9,7 @@
 #include "os/cp932.h"
 #include "platform/controls.h"
 #include "platform/gdi_qt.h"
+#include "platform/pixel_picture_qt.h"
 #include "platform/window_internal_qt.h"
 #include "platform/window_widgets_qt.h"
 
@@ -79,7 +80,7 @@ BitmapHandle CStatic::SetBitmap(BitmapHandle bitmap)
     BitmapHandle previous = impl->bitmap;
     impl->bitmap = bitmap;
     if (bitmap && (impl->style & SS_TYPEMASK) == SS_BITMAP)
-        FitToPicture(impl, QImageOf(bitmap).size());
+        FitToPicture(impl, PixelPictureSize(QImageOf(bitmap).size(), impl->pictureScale));
     if (impl->widget)
         impl->widget->update();
     return previous;
@@ -89,6 +90,19 @@ BitmapHandle CStatic::GetBitmap() const
 {
     CWindow::Impl* impl = GetImpl();
     return impl ? impl->bitmap : nullptr;
+}
+
+void CStatic::SetPictureScale(double scale, bool smooth)
+{
+    CWindow::Impl* impl = GetImpl();
+    if (!impl)
+        return;
+    impl->pictureScale = scale;
+    impl->pictureSmooth = smooth;
+    if (impl->bitmap && (impl->style & SS_TYPEMASK) == SS_BITMAP)
+        FitToPicture(impl, PixelPictureSize(QImageOf(impl->bitmap).size(), scale));
+    if (impl->widget)
+        impl->widget->update();
 }
 
 IconHandle CStatic::SetIcon(IconHandle icon)

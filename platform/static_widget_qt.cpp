@@ -11,6 +11,7 @@
 #include "platform/draw_context_qt.h"
 #include "platform/gdi.h"
 #include "platform/gdi_qt.h"
+#include "platform/pixel_picture_qt.h"
 #include "platform/window_widgets_qt.h"
 
 namespace {
@@ -79,7 +80,7 @@ void StaticWidget::DefaultPaint(QPainter& p)
     p.fillRect(all, RequestBackground(impl, dc, CTLCOLOR_STATIC, COLOR_BTNFACE));
     const bool centreImage = (impl->style & SS_CENTERIMAGE) != 0;
     if (type == SS_BITMAP) {
-        const QImage& image = QImageOf(impl->bitmap);
+        const QImage image = ScalePixelPicture(QImageOf(impl->bitmap), impl->pictureScale, impl->pictureSmooth);
         if (!image.isNull()) {
             QPoint at(0, 0);
             if (centreImage)

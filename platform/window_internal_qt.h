@@ -99,6 +99,8 @@ struct CWindow::Impl {
     IconHandle icon = nullptr;
     std::unique_ptr<CBitmap> ownedBitmap;  // the picture a template gave
     IconHandle ownedIcon = nullptr;
+    double pictureScale = 1.0;  // picture statics draw their bitmap at this scale,
+    bool pictureSmooth = true;  // smoothed between whole multiples
 
     // Buttons.
     int check = 0;

@@ -69,6 +69,9 @@ bool TranslateMouse(CWindow::Impl* impl, QWidget* widget, QMouseEvent* event, co
             if ((type == QEvent::MouseButtonRelease && event->button() == Qt::LeftButton) ||
                 !(event->buttons() & Qt::LeftButton)) {
                 impl->dragging = false;
+                // The window hears that the drag is over once, wherever it ended.
+                if (!impl->destroyed)
+                    SendToImpl(impl, WM_EXITSIZEMOVE, 0, 0);
                 event->accept();
                 return true;
             }

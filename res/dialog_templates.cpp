@@ -136,6 +136,8 @@ constexpr ControlTemplate kStatusControls[] = {
     {CC::Button, 3, 104, 287, 49, 16, "設定を保存", kPushButton, WS_EX_STATICEDGE, 0},
     // Added after the rest so that no other control moves: the free strip under "カレンダー".
     {CC::Button, 1069, 120, 268, 88, 10, "今日に枠を付ける", kCheckBox, 0, 0},
+    // Beside it, under "予定表示".
+    {CC::Button, 1070, 14, 268, 88, 10, "配置を記憶する", kCheckBox, 0, 0},
 };
 
 // ---- 100: the about box ---------------------------------------------------------------------

@@ -102,6 +102,7 @@ void AppSettings::Load(CProfile& profile)
     m_size = UsableSize(m_size);
     profile.GetInt(kDisp, "ALPHA", m_alpha, kDefaultAlpha);
     profile.ReadBool(kDisp, "TODAYMARK", m_todayMark, false);
+    profile.ReadBool(kDisp, "KEEPLAYOUT", m_keepLayout, false);
     for (const ColorKey& k : kColorKeys) {
         profile.ReadInt(kColor, k.key, this->*k.field, k.defaultValue);
     }
@@ -129,11 +130,58 @@ bool AppSettings::Save(CProfile& profile)
     profile.WriteDouble(kDisp, "SIZE", m_size);
     profile.WriteInt(kDisp, "ALPHA", m_alpha);
     profile.WriteBool(kDisp, "TODAYMARK", m_todayMark);
+    profile.WriteBool(kDisp, "KEEPLAYOUT", m_keepLayout);
     for (const ColorKey& k : kColorKeys) {
         profile.WriteColor(kColor, k.key, this->*k.field);
     }
     for (const FontSection& f : kFontSections) {
         (this->*f.field).Save(profile, f.section);
+    }
+    return !ownBatch || profile.CommitBatch();
+}
+
+AppSettings::WindowState AppSettings::GetWindowState() const
+{
+    return {m_x, m_y, m_foreground, m_backTransparent, m_zoomTop, m_zoomBottom, m_zoomRight, m_fixed, m_size, m_alpha};
+}
+
+bool AppSettings::SaveWindowState(const WindowState& state, const WindowState* stored)
+{
+    CProfile profile;
+    return SaveWindowState(profile, state, stored);
+}
+
+bool AppSettings::SaveWindowState(CProfile& profile, const WindowState& state, const WindowState* stored)
+{
+    const bool ownBatch = !profile.InBatch();
+    if (ownBatch) {
+        profile.BeginBatch();
+    }
+    const auto changed = [stored](auto WindowState::*field, const WindowState& now) {
+        return stored == nullptr || !(stored->*field == now.*field);
+    };
+    const struct {
+        const char* key;
+        bool WindowState::*field;
+    } flags[] = {{"FOREGROUND", &WindowState::foreground}, {"BACKTRPRCY", &WindowState::backTransparent},
+                 {"ZOOMTOP", &WindowState::zoomTop},       {"ZOOMBTM", &WindowState::zoomBottom},
+                 {"ZOOMRIGHT", &WindowState::zoomRight},   {"FIX", &WindowState::fixed}};
+    for (const auto& flag : flags) {
+        if (changed(flag.field, state)) {
+            profile.WriteBool(kDisp, flag.key, state.*flag.field);
+        }
+    }
+    if (changed(&WindowState::x, state)) {
+        profile.WriteInt(kDisp, "X", state.x);
+    }
+    if (changed(&WindowState::y, state)) {
+        profile.WriteInt(kDisp, "Y", state.y);
+    }
+    if (changed(&WindowState::size, state)) {
+        profile.WriteDouble(kDisp, "SIZE", state.size);
+    }
+    if (changed(&WindowState::alpha, state)) {
+        profile.WriteInt(kDisp, "ALPHA", state.alpha);
     }
     return !ownBatch || profile.CommitBatch();
 }
@@ -161,6 +209,7 @@ void AppSettings::CopyFrom(const AppSettings& other)
     m_size = other.m_size;
     m_alpha = other.m_alpha;
     m_todayMark = other.m_todayMark;
+    m_keepLayout = other.m_keepLayout;
     for (const ColorKey& k : kColorKeys) {
         this->*k.field = other.*k.field;
     }

@@ -43,6 +43,28 @@ public:
     void Load(CProfile& profile);
     bool Save(CProfile& profile);
 
+    // The main window's own state: its corner, the six DISP flags FOREGROUND to FIX, SIZE and
+    // ALPHA, as this record holds them.
+    struct WindowState {
+        int x = 0;
+        int y = 0;
+        bool foreground = false;
+        bool backTransparent = false;
+        bool zoomTop = true;
+        bool zoomBottom = true;
+        bool zoomRight = true;
+        bool fixed = false;
+        double size = kDefaultSize;
+        int alpha = kDefaultAlpha;
+    };
+    WindowState GetWindowState() const;
+    // Writes the keys of state whose values differ from stored (every key when stored is null)
+    // into the settings file in one atomic replacement; every other line of the file stays as it
+    // is, and with nothing to change the file is not written at all. True when the file then
+    // holds the state.
+    static bool SaveWindowState(const WindowState& state, const WindowState* stored = nullptr);
+    static bool SaveWindowState(CProfile& profile, const WindowState& state, const WindowState* stored);
+
     // The display scale a stored SIZE is used at (see kMinUsableSize and kMaxSize).
     static double UsableSize(double stored);
 
@@ -76,6 +98,7 @@ public:
     double m_size = kDefaultSize;
     int m_alpha = kDefaultAlpha;
     bool m_todayMark = false;  // today's cell is framed; written after the other DISP keys
+    bool m_keepLayout = false;  // the window's own state is written as it changes; after TODAYMARK
 
     // COLOR.
     Color m_colorBack = kDefaultColorBack;

@@ -4,7 +4,6 @@
 #include "windows/dlg_calendar.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <iterator>
 #include <memory>
@@ -19,7 +18,6 @@
 #include "settings/profile.h"
 #include "windows/dlg_input.h"
 #include "windows/dlg_status.h"
-#include "windows/save_failure.h"
 #include "windows/user_message_box.h"
 
 namespace {
@@ -88,6 +86,7 @@ const MessageEntry CDlgCalendar::kEntries[] = {
     msg::HScroll<&CDlgCalendar::OnHScroll>(),
     msg::Command<&CDlgCalendar::OnOpenSettings>(kCmdSettings),
     msg::Raw<&CDlgCalendar::OnSettingChange>(WM_SETTINGCHANGE),
+    msg::Simple<&CDlgCalendar::OnExitSizeMove>(WM_EXITSIZEMOVE),
 };
 const MessageTable CDlgCalendar::kMessageTable = {&CDlgBase::kMessageTable, kEntries, std::size(kEntries)};
 
@@ -132,6 +131,9 @@ void CDlgCalendar::DoDataExchange()
     BindControl(kIdBackTransparent, m_backTransparentCheck);
     BindControl(kIdSizeUp, m_sizeUpButton);
     BindControl(kIdSizeDown, m_sizeDownButton);
+    BindControl(kIdSheetsGlyph, m_sheetsGlyph);
+    BindControl(kIdStripesGlyph, m_stripesGlyph);
+    BindControl(kIdCheckerGlyph, m_checkerGlyph);
 }
 
 bool CDlgCalendar::OnInitDialog()
@@ -156,6 +158,8 @@ bool CDlgCalendar::OnInitDialog()
 
     // The window still has its template size here: the size at scale 1.0.
     GetWindowRect(m_baseRect);
+    if (const LOGFONTA* font = FontLogFont(m_sizeUpButton.GetFont()))
+        m_sizeButtonBaseFont = *font;
 
     static constexpr int kLayoutIds[] = {
         kIdClock, kIdNoteIcon, kIdTodayCaption, kIdCpu, kIdTodayMarquee, kIdZoomTop, kIdCutTop,
@@ -219,6 +223,8 @@ bool CDlgCalendar::OnInitDialog()
     EnableEdgeSnap(true, kSnapDistance, work);
 
     ApplySettings();
+    // What the file holds, with the window where it put it: only changes from here are kept.
+    NoteStoredState();
     return true;
 }
 
@@ -248,6 +254,7 @@ void CDlgCalendar::OnClose()
         KillTimer(kClockTimer);
         KillTimer(kCpuTimer);
     }
+    KeepWindowState(true);
     EndModalRuns();
     Default();
     EndDialog(0);
@@ -332,22 +339,4 @@ void CDlgCalendar::ApplyFromStatusDialog()
         return;
     m_settings.CopyFrom(m_statusDlg->m_workSettings);
     ApplySettings();
-}
-
-void CDlgCalendar::SaveSettingsWithPosition()
-{
-    Rect r;
-    GetWindowRect(r);
-    m_settings.m_x = r.left;
-    m_settings.m_y = r.top;
-    CProfile profile;
-    if (m_settings.Save(profile))
-        return;
-    // The record stays as it is in memory, so the next save writes all of it again; the box
-    // goes over the settings window the user pressed the button in.
-    const int error = errno;
-    CWindow* owner = this;
-    if (m_statusDlg && m_statusDlg->IsWindowVisible())
-        owner = m_statusDlg.get();
-    TellSaveFailed(owner, kSettingsSave, profile.GetPath(), error);
 }

@@ -86,6 +86,8 @@ public:
     void UpdateLayout(bool buildPages = true);
     void RebuildMonths();
     void ApplyTransparency();
+    // The ▲ ▽ captions at the scale, from their font at scale 1.0.
+    void ScaleSizeButtonFont(double scale);
     void ApplyFixed();
     void ApplyZoomButtonColors();
     void ApplyNavButtonColors();
@@ -165,6 +167,13 @@ protected:
 private:
     void OnClockTick();
     void OnCpuTick();
+    // DISP/X and DISP/Y from where the window is now.
+    void StorePosition();
+    // With DISP/KEEPLAYOUT: the window's own state into the settings file (see dlg_calendar_keep.cpp).
+    void KeepWindowState(bool atExit);
+    // The file now holds the record's window state with the window where it is.
+    void NoteStoredState();
+    void OnExitSizeMove();
     void ShowTrayMenu();
     void ShowFromTray();
     void ReleaseChildren();
@@ -199,6 +208,12 @@ private:
     CBevelButton m_backTransparentCheck;
     CHoverButton m_sizeUpButton;
     CHoverButton m_sizeDownButton;
+    CStatic m_sheetsGlyph;   // beside the stay-on-top box
+    CStatic m_stripesGlyph;  // beside the background-transparency box
+    CStatic m_checkerGlyph;  // beside the opacity slider
+    LOGFONTA m_sizeButtonBaseFont{};  // the ▲ ▽ captions' font at scale 1.0
+    FontSpec m_sizeButtonFontRecord;  // that font at the current scale
+    CRecordFont m_sizeButtonFont;
     AppSettings m_settings;
     Rect m_baseRect{};
     std::vector<LayoutItem> m_layoutItems;
@@ -222,4 +237,7 @@ private:
     int m_marqueePos = 0;
     CToolTip m_toolTip;
     bool m_noTrayMenu = false;  // no notification area: a fixed window still takes input
+    bool m_stateWriteFailed = false;  // the last write of the window's state failed and was told
+    AppSettings::WindowState m_storedState;  // the window state the settings file holds
+    Point m_storedCorner{};                  // where the window stood when the file took it
 };

@@ -19,6 +19,7 @@ void CDlgCalendar::OnTopmost()
 {
     m_settings.m_foreground = !m_settings.m_foreground;
     SetTopMost(m_settings.m_foreground);
+    KeepWindowState(false);
 }
 
 void CDlgCalendar::OnBackTransparent()
@@ -26,24 +27,28 @@ void CDlgCalendar::OnBackTransparent()
     m_settings.m_backTransparent = !m_settings.m_backTransparent;
     ApplyTransparency();
     UpdateLayout();
+    KeepWindowState(false);
 }
 
 void CDlgCalendar::OnZoomTop()
 {
     m_settings.m_zoomTop = !m_settings.m_zoomTop;
     UpdateLayout();
+    KeepWindowState(false);
 }
 
 void CDlgCalendar::OnZoomBottom()
 {
     m_settings.m_zoomBottom = !m_settings.m_zoomBottom;
     UpdateLayout();
+    KeepWindowState(false);
 }
 
 void CDlgCalendar::OnZoomRight()
 {
     m_settings.m_zoomRight = !m_settings.m_zoomRight;
     UpdateLayout();
+    KeepWindowState(false);
 }
 
 void CDlgCalendar::OnSizeUp()
@@ -52,6 +57,7 @@ void CDlgCalendar::OnSizeUp()
         return;
     m_settings.m_size += kSizeStep;
     UpdateLayout();
+    KeepWindowState(false);
 }
 
 void CDlgCalendar::OnSizeDown()
@@ -60,19 +66,24 @@ void CDlgCalendar::OnSizeDown()
         return;
     m_settings.m_size -= kSizeStep;
     UpdateLayout();
+    KeepWindowState(false);
 }
 
 void CDlgCalendar::OnToggleFixed()
 {
     m_settings.m_fixed = !m_settings.m_fixed;
     ApplyFixed();
+    KeepWindowState(false);
 }
 
-void CDlgCalendar::OnHScroll(unsigned /*code*/, int /*position*/, CWindow* source)
+void CDlgCalendar::OnHScroll(unsigned code, int /*position*/, CWindow* source)
 {
     if (source && source->GetDlgCtrlID() == kIdAlpha) {
         m_settings.m_alpha = m_alphaSlider.GetPos();
         ApplyTransparency();
+        // While the thumb is dragged the opacity follows it; the file takes the place it is let go at.
+        if (code != TB_THUMBTRACK)
+            KeepWindowState(false);
     }
     Default();
 }

@@ -165,6 +165,12 @@ void CDlgCalendar::UpdateLayout(bool buildPages)
         item.control->MoveWindow(r, true);
     }
 
+    // The pictures are drawn at the scale too; each static then takes its picture's size. Under
+    // the colour key they keep their own colours only, as the text does.
+    for (CStatic* picture : {static_cast<CStatic*>(&m_noteIcon), &m_sheetsGlyph, &m_stripesGlyph, &m_checkerGlyph})
+        picture->SetPictureScale(scale, smooth);
+    ScaleSizeButtonFont(scale);
+
     // The bar keeps its own height under the processor text at every size.
     Rect bar;
     m_cpuBar.GetWindowRect(bar);
@@ -203,6 +209,19 @@ void CDlgCalendar::UpdateLayout(bool buildPages)
     }
 
     SnapToEdges();
+}
+
+void CDlgCalendar::ScaleSizeButtonFont(double scale)
+{
+    const int base = m_sizeButtonBaseFont.lfHeight;
+    if (base == 0)
+        return;  // the captions keep the platform's default size
+    LOGFONTA font = m_sizeButtonBaseFont;
+    const int height = TruncToInt(scale * (base < 0 ? -base : base));
+    font.lfHeight = base < 0 ? -height : height;
+    m_sizeButtonFontRecord.SetLogFont(font);
+    for (CHoverButton* button : {&m_sizeUpButton, &m_sizeDownButton})
+        button->SetFont(m_sizeButtonFont.For(m_sizeButtonFontRecord), true);
 }
 
 void CDlgCalendar::ApplyTransparency()

@@ -26,6 +26,7 @@ constexpr int kSampleIds[CDlgStatus::kFontSampleCount] = {
 const MessageEntry CDlgStatus::kEntries[] = {
     msg::CommandRange<&CDlgStatus::OnTimeCheck>(kIdFirstTimeCheck, kIdLastTimeCheck),
     msg::Command<&CDlgStatus::OnTodayMarkCheck>(kIdTodayMarkCheck),
+    msg::Command<&CDlgStatus::OnKeepLayoutCheck>(kIdKeepLayoutCheck),
     msg::CommandRange<&CDlgStatus::OnFontSample>(kIdSampleTodayTime, kIdSampleMonth, STN_CLICKED),
     msg::CommandRange<&CDlgStatus::OnFontSample>(kIdSampleMonthOperator, kIdSampleMonthOperator, STN_CLICKED),
     msg::CommandRange<&CDlgStatus::OnColorSwatch>(kIdFirstSwatch, kIdLastSwatch, STN_CLICKED),
@@ -55,6 +56,7 @@ void CDlgStatus::DoDataExchange()
     for (int i = 0; i < kTimeCheckCount; ++i)
         BindControl(kIdFirstTimeCheck + i, m_timeChecks[i]);
     BindControl(kIdTodayMarkCheck, m_todayMarkCheck);
+    BindControl(kIdKeepLayoutCheck, m_keepLayoutCheck);
 }
 
 void CDlgStatus::RefreshControls()
@@ -71,6 +73,7 @@ void CDlgStatus::RefreshControls()
     for (int i = 0; i < kTimeCheckCount; ++i)
         m_timeChecks[i].SetCheck(*TimeFlagFor(kIdFirstTimeCheck + i) ? 1 : 0);
     m_todayMarkCheck.SetCheck(m_workSettings.m_todayMark ? 1 : 0);
+    m_keepLayoutCheck.SetCheck(m_workSettings.m_keepLayout ? 1 : 0);
     Invalidate(true);
 }
 
@@ -115,6 +118,11 @@ void CDlgStatus::OnTodayMarkCheck()
 {
     // The automatic check box has already toggled its mark.
     m_workSettings.m_todayMark = !m_workSettings.m_todayMark;
+}
+
+void CDlgStatus::OnKeepLayoutCheck()
+{
+    m_workSettings.m_keepLayout = !m_workSettings.m_keepLayout;
 }
 
 void CDlgStatus::OnFontSample(int id)

@@ -1,5 +1,5 @@
 #pragma once
-// The settings window: clock-line fields, the today mark, the six fonts with their text colours and the fifteen
+// The settings window: clock-line fields, the today mark, keeping the window's layout, the six fonts with their text colours and the fifteen
 // colours, all edited in a working copy of the settings record. Nothing reaches the main window
 // before "適用" and nothing reaches the settings file before "設定を保存", which saves the main
 // window's own record. The main window creates it hidden, copies its record in and shows it.
@@ -27,6 +27,7 @@ public:
         kIdSampleMonthOperator = 1066,
         kIdCpuBackSwatch = 1067, kIdBackSwatch = 1068,
         kIdTodayMarkCheck = 1069,  // DISP/TODAYMARK
+        kIdKeepLayoutCheck = 1070,  // DISP/KEEPLAYOUT
     };
     static constexpr int kFontSampleCount = 6;
     static constexpr int kSwatchCount = 12;
@@ -63,6 +64,7 @@ protected:
 
     void OnTimeCheck(int id);
     void OnTodayMarkCheck();
+    void OnKeepLayoutCheck();
     void OnFontSample(int id);
     void OnColorSwatch(int id);
     void OnApply();
@@ -83,4 +85,5 @@ private:
     CFontLabel m_backSwatch;                     // 1068
     CButton m_timeChecks[kTimeCheckCount];       // 1041 to 1047
     CButton m_todayMarkCheck;                    // 1069
+    CButton m_keepLayoutCheck;                   // 1070
 };

@@ -18,6 +18,10 @@ struct SaveKind {
 
 extern const SaveKind kNoteSave;
 extern const SaveKind kSettingsSave;
+extern const SaveKind kWindowStateSave;  // the main window's own keys, written as they change
 
 // Tells that the save of kind to path failed with the errno value error.
 void TellSaveFailed(CWindow* owner, const SaveKind& kind, const std::string& path, int error);
+
+// Only the line on the standard error stream, where no box may hold the program up (its end).
+void LogSaveFailed(const SaveKind& kind, const std::string& path, int error);

@@ -1,8 +1,13 @@
+#include <algorithm>
+#include <cmath>
+#include <set>
 #include <string>
 
 #include "controls/font_label.h"
 #include "controls/panel_static.h"
 #include "gadget/layout_math.h"
+#include "platform/draw_context.h"
+#include "platform/gdi.h"
 #include "platform/work_area.h"
 #include "window_fixture.h"
 
@@ -78,6 +83,15 @@ TEST_F(LayoutTest, StoredDoubleSizeGivesTwentyFourPixelFontsAndTwiceTheTemplate)
         EXPECT_EQ(ItemAs<CFontLabel>(id).LogFont().lfHeight, 24) << id;
     EXPECT_EQ(w.Settings().m_fontMonth.m_logFont.lfHeight, 24);
     EXPECT_EQ(w.Settings().m_fontMonthOperator.m_logFont.lfHeight, 24);
+    // The ▲ ▽ captions: the window's own font, twice as high.
+    const LOGFONTA* dialogFont = FontLogFont(w.GetFont());
+    ASSERT_NE(dialogFont, nullptr);
+    ASSERT_NE(dialogFont->lfHeight, 0);
+    for (int id : {CDlgCalendar::kIdSizeUp, CDlgCalendar::kIdSizeDown}) {
+        const LOGFONTA* caption = FontLogFont(Item(id).GetFont());
+        ASSERT_NE(caption, nullptr) << id;
+        EXPECT_EQ(caption->lfHeight, 2 * dialogFont->lfHeight) << id;
+    }
 }
 
 TEST_F(LayoutTest, SizeButtonsStepToTheLimitsAndDisableThere)
@@ -249,3 +263,77 @@ TEST_F(LayoutTest, AnyStoredPositionOpensTheWholeWindowInsideTheWorkArea)
 }
 
 }  // namespace
+
+namespace {
+
+struct PictureCase {
+    int id;
+    int bitmapId;
+};
+
+// The note picture (no note today: bitmap 129), the two toggle pictures and the opacity picture.
+constexpr PictureCase kPictures[] = {
+    {CDlgCalendar::kIdNoteIcon, 129},
+    {CDlgCalendar::kIdSheetsGlyph, 130},
+    {CDlgCalendar::kIdStripesGlyph, 131},
+    {CDlgCalendar::kIdCheckerGlyph, 133},
+};
+
+}  // namespace
+
+// At a whole scale each picture is its bitmap with every pixel repeated, filling its box; at a
+// scale in between it is as large as the scale says, smoothed, but under the colour key made of
+// the bitmap's own colours only (a blend with the key colour would be a fringe); no box shows the
+// grey of a dialog around its picture.
+TEST_F(LayoutTest, PicturesGrowWithTheSizeAndStandOnTheWindowsBackground)
+{
+    const struct {
+        const char* size;
+        double scale;
+        bool whole;
+        bool keyed;
+    } sizes[] = {{"1.000000", 1.0, true, false}, {"1.4", 1.4, false, false}, {"2.0", 2.0, true, false},
+                 {"1.9999999999999998", 2.0, true, false}, {"1.4", 1.4, false, true}};
+    for (const auto& s : sizes) {
+        SCOPED_TRACE(testing::Message() << s.size << (s.keyed ? " keyed" : ""));
+        WriteSettings(std::string("[DISP]\r\nSIZE=") + s.size + "\r\nBACKTRPRCY=" + (s.keyed ? "1" : "0") + "\r\n");
+        CDlgCalendar& w = Open();
+        w.SendMessage(WM_TIMER, 1);  // the first tick puts today's picture in
+        const auto image = RenderWindow(w);
+        ASSERT_NE(image, nullptr);
+        const Rect window = WindowRect();
+        for (const PictureCase& p : kPictures) {
+            SCOPED_TRACE(p.id);
+            CBitmap bitmap;
+            ASSERT_TRUE(bitmap.LoadBitmap(p.bitmapId));
+            const Size natural = BitmapSize(bitmap.GetSafeHandle());
+            CImageContext original(natural.cx, natural.cy);
+            original.DrawBitmap(0, 0, bitmap.GetSafeHandle());
+            std::set<Color> own;
+            for (int y = 0; y < natural.cy; ++y)
+                for (int x = 0; x < natural.cx; ++x)
+                    own.insert(original.PixelAt(x, y));
+            const Rect box = ScreenRect(p.id);
+            const int expectedWidth = static_cast<int>(std::lround(natural.cx * s.scale));
+            const int expectedHeight = static_cast<int>(std::lround(natural.cy * s.scale));
+            EXPECT_EQ(box.Width(), expectedWidth);
+            EXPECT_EQ(box.Height(), expectedHeight);
+            int grey = 0, unlike = 0, foreign = 0;
+            for (int y = 0; y < box.Height(); ++y) {
+                for (int x = 0; x < box.Width(); ++x) {
+                    const Color c = image->PixelAt(box.left - window.left + x, box.top - window.top + y);
+                    grey += c == Rgb(240, 240, 240);
+                    foreign += own.count(c) == 0;
+                    const int ox = static_cast<int>(x / s.scale), oy = static_cast<int>(y / s.scale);
+                    if (s.whole && c != original.PixelAt(std::min(ox, natural.cx - 1), std::min(oy, natural.cy - 1)))
+                        ++unlike;
+                }
+            }
+            EXPECT_EQ(grey, 0);
+            EXPECT_EQ(unlike, 0);
+            if (s.keyed)
+                EXPECT_EQ(foreign, 0) << "pixels of colours the picture does not have";
+        }
+        CloseWindow();
+    }
+}

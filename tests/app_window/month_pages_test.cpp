@@ -6,6 +6,7 @@
 #include "controls/day_button.h"
 #include "controls/font_label.h"
 #include "platform/std_dialogs.h"
+#include "platform/work_area.h"
 #include "os/text_file.h"
 #include "windows/dlg_status.h"
 #include "window_fixture.h"
@@ -269,7 +270,8 @@ TEST_F(TodayMarkTest, WithoutTheKeyOrWithZeroNoCellIsMarkedUntilTheSettingsWindo
 }
 
 // The shipped settings file is what the program itself saves after starting with it and laying
-// itself out, so saving without a change leaves it as it was.
+// itself out, so saving without a change leaves it as it was, but for its corner: the shipped X
+// lies beyond every screen and the window starts in the work area's top-right corner.
 TEST_F(MonthPagesTest, StartingWithTheShippedSettingsAndSavingGivesTheSameFile)
 {
     std::string shipped;
@@ -277,10 +279,19 @@ TEST_F(MonthPagesTest, StartingWithTheShippedSettingsAndSavingGivesTheSameFile)
     WriteSettings(shipped);
     CDlgCalendar& w = Open();
     Idle();
+    Rect window;
+    w.GetWindowRect(window);
+    const Rect work = GetWorkArea();
+    EXPECT_EQ(window.right, work.right);
+    EXPECT_EQ(window.top, work.top);
     w.SaveSettingsWithPosition();
     std::string saved;
     ASSERT_TRUE(ReadWholeFile(Path("tessaly.ini"), saved));
-    EXPECT_EQ(saved, shipped);
+    std::string expected = shipped;
+    const std::string shippedX = "\r\nX=99999\r\n";
+    ASSERT_NE(expected.find(shippedX), std::string::npos);
+    expected.replace(expected.find(shippedX), shippedX.size(), "\r\nX=" + std::to_string(window.left) + "\r\n");
+    EXPECT_EQ(saved, expected);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The first start with the settings file the build puts beside the program: the window is
 # opaque enough to read (its opacity property says the shipped 240 of 255), and on a screenshot
-# the clock line and both month titles stand out from what lies behind them by at least 4.5:1.
+# the clock line and both month titles stand out from what lies behind them by at least 4.5:1,
+# and the clock line is drawn smoothed, as its font record asks.
 # Starting does not touch the file. The screenshot is left as first-start.png.
 # Arguments: the tessaly binary, the artifacts directory.
 set -euo pipefail
@@ -34,6 +35,12 @@ clock_ok() {
 }
 xsession_wait 10 clock_ok || { echo "clock line: contrast $ratio of $text on $back (see $shot)" >&2; exit 1; }
 echo "clock line: $ratio:1 ($text on $back)"
+# Its font record asks for smoothing (QUALITY=5): the glyphs' edges blend into the background,
+# so the line holds many shades, where unsmoothed text would hold two colours.
+du_area 2 2 173 8
+shades=$(convert "$shot" -crop "${AW}x${AH}+$AX+$AY" +repage -format '%k' info:)
+[ "$shades" -ge 16 ] || { echo "clock line: $shades colours, the text is not smoothed (see $shot)" >&2; exit 1; }
+echo "clock line: $shades colours, smoothed"
 for title in "2 57 48 12" "91 57 48 12"; do
   du_area $title
   read -r ratio back text < <(screen_contrast "$shot" $AX $AY $AW $AH)

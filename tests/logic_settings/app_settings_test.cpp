@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,7 +30,7 @@ std::string SavedBytes(const AppSettings& settings)
 const std::string kNonDefaultFile =
     "[DISP_TIME]\r\nYEAR=0\r\nMONTH=0\r\nDAY=0\r\nYOUBI=1\r\nHH=0\r\nMM=0\r\nSS=0\r\n"
     "[DISP]\r\nFOREGROUND=1\r\nBACKTRPRCY=1\r\nZOOMTOP=0\r\nZOOMBTM=0\r\nZOOMRIGHT=0\r\nFIX=1\r\n"
-    "X=-20\r\nY=300\r\nSIZE=1.400000\r\nALPHA=10\r\n"
+    "X=-20\r\nY=300\r\nSIZE=1.400000\r\nALPHA=10\r\nTODAYMARK=1\r\nKEEPLAYOUT=1\r\n"
     "[COLOR]\r\nBACK=1\r\nCPU=2\r\nCPUBACK=3\r\nZOOMON=4\r\nZOOMLEAVE=5\r\nZOOMCLICK=6\r\nZOOMAROUND=7\r\n"
     "CTRLON=8\r\nCTRLLEAVE=9\r\nCTRLCLICK=10\r\nCTRLAROUND=11\r\nDAY=12\r\nSATURDAY=13\r\nSUNDAY=14\r\nHOLIDAY=15\r\n"
     "[FONT_TODAYTIME]\r\nHEIGHT=16\r\nWEIGHT=700\r\nITARIC=1\r\nFACENAME=IPAGothic\r\nCOLOR=100\r\n"
@@ -102,7 +103,7 @@ TEST(AppSettingsFile, SaveKeepsEveryLineItDoesNotOwn)
               "  x =  7\r\n"
               "Unknown=keep me\r\n"
               "FOREGROUND=0\r\nBACKTRPRCY=0\r\nZOOMTOP=1\r\nZOOMBTM=1\r\nZOOMRIGHT=1\r\nFIX=0\r\n"
-              "Y=0\r\nSIZE=1.000000\r\nALPHA=128\r\nTODAYMARK=0\r\n"
+              "Y=0\r\nSIZE=1.000000\r\nALPHA=128\r\nTODAYMARK=0\r\nKEEPLAYOUT=0\r\n"
               "\r\n"
               "[MINE]\r\n"
               "a=b\n"
@@ -181,18 +182,65 @@ TEST(AppSettingsFile, TheTodayMarkIsOffUnlessStoredAsOne)
     }
 }
 
+// The window's own state goes into the file alone: its ten keys change in their lines (or join
+// the end of DISP), every other byte stays; against the state the file held before, only what
+// changed is written, and with nothing changed the file is not replaced at all.
+TEST(AppSettingsFile, SavingTheWindowStateWritesItsKeysAndNothingElse)
+{
+    const std::string before =
+        "; mine\r\n[DISP]\r\nX=5\r\nUnknown=keep\r\nTODAYMARK=1\r\n[COLOR]\r\nBACK=255\r\n[FONT_CPU]\r\nHEIGHT=99\n";
+    ProgramDir dir;
+    dir.WriteIni(before);
+    AppSettings settings;
+    settings.Load();
+    const AppSettings::WindowState loaded = settings.GetWindowState();
+    settings.m_x = 70;
+    settings.m_foreground = true;
+    settings.m_size = 1.4;
+    settings.m_colorBack = 0x00123456;  // not the window's own state: not written
+    settings.m_todayMark = false;
+    ASSERT_TRUE(AppSettings::SaveWindowState(settings.GetWindowState()));
+    EXPECT_EQ(dir.ReadIni(),
+              "; mine\r\n[DISP]\r\nX=70\r\nUnknown=keep\r\nTODAYMARK=1\r\n"
+              "FOREGROUND=1\r\nBACKTRPRCY=0\r\nZOOMTOP=1\r\nZOOMBTM=1\r\nZOOMRIGHT=1\r\nFIX=0\r\n"
+              "Y=0\r\nSIZE=1.400000\r\nALPHA=128\r\n"
+              "[COLOR]\r\nBACK=255\r\n[FONT_CPU]\r\nHEIGHT=99\n");
+
+    struct stat first {}, second {};
+    ASSERT_EQ(stat(dir.IniPath().c_str(), &first), 0);
+    const AppSettings::WindowState now = settings.GetWindowState();
+    ASSERT_TRUE(AppSettings::SaveWindowState(now));      // the same values again
+    ASSERT_TRUE(AppSettings::SaveWindowState(now, &now));  // nothing changed
+    ASSERT_EQ(stat(dir.IniPath().c_str(), &second), 0);
+    EXPECT_EQ(first.st_ino, second.st_ino) << "an unchanged state replaced the file";
+
+    dir.WriteIni(before);
+    ASSERT_TRUE(AppSettings::SaveWindowState(settings.GetWindowState(), &loaded));
+    EXPECT_EQ(dir.ReadIni(),
+              "; mine\r\n[DISP]\r\nX=70\r\nUnknown=keep\r\nTODAYMARK=1\r\nFOREGROUND=1\r\nSIZE=1.400000\r\n"
+              "[COLOR]\r\nBACK=255\r\n[FONT_CPU]\r\nHEIGHT=99\n");
+}
+
 TEST(AppSettingsCopy, CopiesEveryField)
 {
     ProgramDir dir;
     dir.WriteIni(kNonDefaultFile);
     AppSettings source;
     source.Load();
-    const std::string sourceBytes = SavedBytes(source);
+    std::string sourceBytes;
+    {
+        ProgramDir in;
+        ASSERT_TRUE(source.Save());
+        sourceBytes = in.ReadIni();
+    }
     ASSERT_NE(sourceBytes, SavedBytes(AppSettings()));
 
     AppSettings target;
     target.CopyFrom(source);
-    EXPECT_EQ(SavedBytes(target), sourceBytes);
+    // Both saved by themselves: SavedBytes goes through CopyFrom and would hide a field it drops.
+    ProgramDir out;
+    ASSERT_TRUE(target.Save());
+    EXPECT_EQ(out.ReadIni(), sourceBytes);
     EXPECT_EQ(std::memcmp(&target.m_fontMonth.m_logFont, &source.m_fontMonth.m_logFont, sizeof(LOGFONTA)), 0);
 }
 

@@ -58,10 +58,8 @@ TEST(ShippedSettings, IsCodePage932WithCrLfAndEveryKeyTheProgramSaves)
         }
     }
     EXPECT_EQ(file.substr(file.size() - 2), "\r\n");
-    // Nine section lines, 7 + 11 + 15 keys and six font sections of 15 keys.
-    EXPECT_EQ(lines, 9u + 7u + 11u + 15u + 6u * 15u);
-    // This file is compiled to code page 932: the face name's bytes are that code page's.
-    EXPECT_NE(file.find("FACENAME=ＭＳ　ゴシック\r\n"), std::string::npos);
+    // Nine section lines, 7 + 12 + 15 keys and six font sections of 15 keys.
+    EXPECT_EQ(lines, 9u + 7u + 12u + 15u + 6u * 15u);
 }
 
 TEST(ShippedSettings, LoadingAndSavingItGivesItBackByteForByte)
@@ -77,6 +75,25 @@ TEST(ShippedSettings, LoadingAndSavingItGivesItBackByteForByte)
     ASSERT_TRUE(loaded.Save());
     EXPECT_EQ(empty.ReadIni(), shipped);
     EXPECT_TRUE(loaded.m_todayMark);
+}
+
+// The six fonts name the face the program really draws them with, smoothed; the window keeps what
+// the user arranges, and its stored corner lies beyond the right edge of any screen, so that the
+// first start puts it into the work area's top-right corner.
+TEST(ShippedSettings, NameTheFaceDrawnSmoothedAndStartTopRightKeepingTheLayout)
+{
+    AppSettings loaded;
+    ProgramDir dir;
+    dir.WriteIni(ShippedFile());
+    loaded.Load();
+    for (const FontSpec* font : {&loaded.m_fontTodayTime, &loaded.m_fontCpu, &loaded.m_fontTodayInfo,
+                                 &loaded.m_fontTodayInfoDisp, &loaded.m_fontMonthOperator, &loaded.m_fontMonth}) {
+        EXPECT_STREQ(font->m_logFont.lfFaceName, "IPAGothic");
+        EXPECT_EQ(font->m_logFont.lfQuality, kQualityClearType);
+    }
+    EXPECT_TRUE(loaded.m_keepLayout);
+    EXPECT_GE(loaded.m_x, 16384);
+    EXPECT_EQ(loaded.m_y, 0);
 }
 
 TEST(ShippedSettings, EveryTextReadsAgainstWhatLiesBehindIt)

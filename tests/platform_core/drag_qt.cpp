@@ -1,6 +1,7 @@
 // Dragging by the hit test: a left press on the window's background, or on a control that passes
 // the mouse on, asks WM_NCHITTEST; a caption answer moves the window step by step, each step an
-// ordinary move with WM_MOVE, so that a window that snaps in WM_MOVE snaps during the drag.
+// ordinary move with WM_MOVE, so that a window that snaps in WM_MOVE snaps during the drag; the
+// release ends the drag with one WM_EXITSIZEMOVE.
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,8 @@ public:
     int menuInits = 0;
     bool checkAbout = false;
     bool greyAbout = false;
+    void OnDragEnded() { dragEnds.push_back(static_cast<int>(moves.size())); }
+    std::vector<int> dragEnds;  // how many moves had been seen at each end of a drag
     int hitTests = 0;
     int clientPresses = 0;
     std::vector<Point> moves;
@@ -59,6 +62,7 @@ const MessageEntry CDraggable::kEntries[] = {
     msg::MouseButton<&CDraggable::OnPress>(WM_LBUTTONDOWN),
     msg::SysCommand<&CDraggable::OnSysCommand>(),
     msg::Raw<&CDraggable::OnInitMenu>(WM_INITMENU),
+    msg::Simple<&CDraggable::OnDragEnded>(WM_EXITSIZEMOVE),
 };
 const MessageTable CDraggable::kMessageTable = {&CDialog::kMessageTable, kEntries, std::size(kEntries)};
 
@@ -102,10 +106,13 @@ TEST(CaptionDrag, MovesTheWindowStepByStepWithAMoveNoticeEachTime)
         EXPECT_EQ(window.moves.back(), (Point{s.windowAt.x + frame, s.windowAt.y + frame})) << "the client's corner";
     }
     EXPECT_EQ(window.moves.size(), 5u) << "four steps and the snap";
+    EXPECT_TRUE(window.dragEnds.empty()) << "no end is told while the button is down";
     SendMouse(client, QEvent::MouseButtonRelease, {0, 0}, press, Qt::LeftButton, Qt::NoButton);
     const QPoint after = press + QPoint(200, 200);
     SendMouse(client, QEvent::MouseMove, client->mapFromGlobal(after), after, Qt::NoButton, Qt::NoButton);
     EXPECT_EQ(window.moves.size(), 5u) << "the drag ended with the release";
+    // The window hears of the end once, after the last move.
+    EXPECT_EQ(window.dragEnds, std::vector<int>{5});
 }
 
 TEST(CaptionDrag, AControlThatTakesTheMouseIsNoCaption)

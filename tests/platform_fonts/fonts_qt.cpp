@@ -71,6 +71,7 @@ TEST(FontResolution, TheProgramsFaceNamesResolveToTheIpaFonts)
         {"ＭＳ Ｐゴシック", 0x32, "IPAPGothic"},
         {"ＭＳ ゴシック", 0x31, "IPAGothic"},
         {"ＭＳ　ゴシック", 0x31, "IPAGothic"},
+        {"IPAGothic", 0x31, "IPAGothic"},  // the face the shipped settings name
     };
     for (const Case& c : cases) {
         const FontHandle font = CreateFontIndirect(LogFont(c.face, 12, kQualityClearType, c.pitchAndFamily));

@@ -85,7 +85,7 @@ const OrderCase kOrders[] = {
     {104, {1037}},
     {105, {1049, 1041, 1042, 1043, 1044, 1045, 1046, 1047, 1050, 1024, 1067, 1051, 1052, 1054, 1055,
            1056, 1057, 1066, 1058, 1059, 1060, 1061, 1053, 1062, 1063, 1064, 1065, 1, 2, -1, -1, -1, -1,
-           -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1068, 3, 1069}},
+           -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1068, 3, 1069, 1070}},
 };
 
 TEST(DialogTemplates, ControlsComeInTemplateOrder)
@@ -207,6 +207,7 @@ const ControlCase kControls[] = {
     {105, 3, 104, 287, 49, 16, ControlClass::Button, BS_PUSHBUTTON, 0, u8"設定を保存", 0, WS_EX_STATICEDGE},
     {105, 2, 197, 287, 18, 16, ControlClass::Button, BS_PUSHBUTTON, 0, u8"×", 0, WS_EX_STATICEDGE},
     {105, 1069, 120, 268, 88, 10, ControlClass::Button, BS_AUTOCHECKBOX, 0, u8"今日に枠を付ける", 0},
+    {105, 1070, 14, 268, 88, 10, ControlClass::Button, BS_AUTOCHECKBOX, 0, u8"配置を記憶する", 0},
     {100, -1, 11, 17, 20, 20, ControlClass::Static, SS_ICON, 0, nullptr, 128},  // the first unnumbered
     {100, 1, 178, 7, 50, 16, ControlClass::Button, BS_DEFPUSHBUTTON, 0, u8"OK", 0},
 };
@@ -238,25 +239,29 @@ TEST(DialogTemplates, KeyControlsHaveTheirRectangleKindAndText)
     }
 }
 
-// The today-mark check box was added to a finished window: it must fit in the window and cover
-// no other control (the group boxes included), so that nothing had to move for it.
-TEST(DialogTemplates, TheTodayMarkCheckBoxOverlapsNothingInTheSettingsWindow)
+// The check boxes added to a finished window (the today mark, keeping the layout): each must fit
+// in the window and cover no other control (the group boxes included), so that nothing had to
+// move for them.
+TEST(DialogTemplates, TheAddedCheckBoxesOverlapNothingInTheSettingsWindow)
 {
     const DialogTemplate* t = FindDialogTemplate(105);
     ASSERT_NE(t, nullptr);
-    const ControlTemplate* box = FindControl(*t, 1069);
-    ASSERT_NE(box, nullptr);
-    EXPECT_GE(box->x, 0);
-    EXPECT_GE(box->y, 0);
-    EXPECT_LE(box->x + box->cx, t->cx);
-    EXPECT_LE(box->y + box->cy, t->cy);
-    for (std::size_t i = 0; i < t->controlCount; ++i) {
-        const ControlTemplate& c = t->controls[i];
-        if (&c == box)
-            continue;
-        const bool apart = c.x + c.cx <= box->x || box->x + box->cx <= c.x || c.y + c.cy <= box->y ||
-                           box->y + box->cy <= c.y;
-        EXPECT_TRUE(apart) << "overlaps control " << c.id << " \"" << c.text << "\" at " << c.x << "," << c.y;
+    for (int id : {1069, 1070}) {
+        SCOPED_TRACE(id);
+        const ControlTemplate* box = FindControl(*t, id);
+        ASSERT_NE(box, nullptr);
+        EXPECT_GE(box->x, 0);
+        EXPECT_GE(box->y, 0);
+        EXPECT_LE(box->x + box->cx, t->cx);
+        EXPECT_LE(box->y + box->cy, t->cy);
+        for (std::size_t i = 0; i < t->controlCount; ++i) {
+            const ControlTemplate& c = t->controls[i];
+            if (&c == box)
+                continue;
+            const bool apart = c.x + c.cx <= box->x || box->x + box->cx <= c.x || c.y + c.cy <= box->y ||
+                               box->y + box->cy <= c.y;
+            EXPECT_TRUE(apart) << "overlaps control " << c.id << " \"" << c.text << "\" at " << c.x << "," << c.y;
+        }
     }
 }
 

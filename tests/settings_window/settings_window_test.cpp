@@ -189,7 +189,7 @@ TEST_F(OpeningTest, EveryClickableControlIsWhatAClickAtItsCentreHits)
         ASSERT_NE(control, nullptr) << c.id;
         EXPECT_TRUE(HitAtCentre(*control)) << "control " << c.id << " is covered at its centre";
     }
-    EXPECT_EQ(clickable, 32);  // 8 check boxes, 6 samples, 15 swatches, 3 buttons
+    EXPECT_EQ(clickable, 33);  // 9 check boxes, 6 samples, 15 swatches, 3 buttons
 }
 
 // A click routed by the window reaches each swatch and sample (its chooser runs) and each check
@@ -333,26 +333,35 @@ TEST_F(EditingTest, CheckBoxesInvertTheirClockFieldsAndReachTheFileAfterApplyAnd
         EXPECT_EQ(StoredInt("DISP_TIME", c.key), c.id == 1044 ? 1 : 0) << c.key;
 }
 
-// The today mark's box shows the main window's DISP/TODAYMARK and turns it over in the working
-// copy only; "適用" brings it to the main window, "設定を保存" to the file.
-TEST_F(EditingTest, TheTodayMarkBoxShowsAndTurnsOverTheSettingUntilApplyAndSave)
+// The boxes of the DISP flags added to the window (the today mark, keeping the layout) show the
+// main window's value and turn it over in the working copy only; "適用" brings it to the main
+// window, "設定を保存" to the file.
+TEST_F(EditingTest, TheAddedFlagBoxesShowAndTurnOverTheirSettingUntilApplyAndSave)
 {
-    for (const bool stored : {true, false}) {
-        SCOPED_TRACE(stored);
-        WriteSettings(stored ? "[DISP]\r\nTODAYMARK=1\r\n" : "");
-        Open();
-        OpenSettingsFromTray();
-        CButton* box = Check(Status(), CDlgStatus::kIdTodayMarkCheck);
-        ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->GetCheck(), stored ? 1 : 0);
-        ClickControl(*box);
-        EXPECT_EQ(box->GetCheck(), stored ? 0 : 1);
-        EXPECT_EQ(Status().m_workSettings.m_todayMark, !stored);
-        EXPECT_EQ(Main().Settings().m_todayMark, stored);
-        StatusCommand(CDlgStatus::kIdApply);
-        EXPECT_EQ(Main().Settings().m_todayMark, !stored);
-        StatusCommand(CDlgStatus::kIdSave);
-        EXPECT_EQ(StoredInt("DISP", "TODAYMARK"), stored ? 0 : 1);
+    const struct {
+        int id;
+        const char* key;
+        bool AppSettings::*field;
+    } flags[] = {{CDlgStatus::kIdTodayMarkCheck, "TODAYMARK", &AppSettings::m_todayMark},
+                 {CDlgStatus::kIdKeepLayoutCheck, "KEEPLAYOUT", &AppSettings::m_keepLayout}};
+    for (const auto& flag : flags) {
+        for (const bool stored : {true, false}) {
+            SCOPED_TRACE(testing::Message() << flag.key << " " << stored);
+            WriteSettings(stored ? std::string("[DISP]\r\n") + flag.key + "=1\r\n" : std::string());
+            Open();
+            OpenSettingsFromTray();
+            CButton* box = Check(Status(), flag.id);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->GetCheck(), stored ? 1 : 0);
+            ClickControl(*box);
+            EXPECT_EQ(box->GetCheck(), stored ? 0 : 1);
+            EXPECT_EQ(Status().m_workSettings.*flag.field, !stored);
+            EXPECT_EQ(Main().Settings().*flag.field, stored);
+            StatusCommand(CDlgStatus::kIdApply);
+            EXPECT_EQ(Main().Settings().*flag.field, !stored);
+            StatusCommand(CDlgStatus::kIdSave);
+            EXPECT_EQ(StoredInt("DISP", flag.key), stored ? 0 : 1);
+        }
     }
 }
 
