@@ -185,11 +185,13 @@ TEST_F(KeepLayoutTest, AFailedWriteIsToldOnceUntilAWriteWorksAgain)
     CDlgCalendar& w = Open();
     w.Settings().m_keepLayout = true;
     std::vector<std::string> boxes;
-    modal_test::ResetRunsSeen();
-    modal_answers::AnswerKind(modal_test::Kind::MessageBox, [&](modal_test::Request& r) {
-        boxes.push_back(r.textCp932);
-        return IDOK;
-    });
+    const auto expectBox = [&] {
+        modal_answers::AnswerKind(modal_test::Kind::MessageBox, [&](modal_test::Request& r) {
+            boxes.push_back(r.textCp932);
+            return IDOK;
+        });
+    };
+    expectBox();
     std::filesystem::create_directory(Path("tessaly.ini"));  // no file can replace a directory
     testing::internal::CaptureStderr();
     Command(CDlgCalendar::kIdZoomRight);
@@ -201,6 +203,7 @@ TEST_F(KeepLayoutTest, AFailedWriteIsToldOnceUntilAWriteWorksAgain)
                           " cannot be written (Is a directory): the window's position and state were not saved"),
               std::string::npos)
         << errors;
+    expectBox();
     w.SaveSettingsWithPosition();
     EXPECT_EQ(boxes.size(), 2u);
 
@@ -211,9 +214,10 @@ TEST_F(KeepLayoutTest, AFailedWriteIsToldOnceUntilAWriteWorksAgain)
 
     std::filesystem::remove(Path("tessaly.ini"));
     std::filesystem::create_directory(Path("tessaly.ini"));
+    expectBox();
     Command(CDlgCalendar::kIdZoomRight);
     EXPECT_EQ(boxes.size(), 3u);
-    modal_test::ClearAnswers();
+    modal_answers::ExpectAllUsed("the failed writes");
     EXPECT_TRUE(m_messages.empty());
     std::filesystem::remove(Path("tessaly.ini"));
 }
