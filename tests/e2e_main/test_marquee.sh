@@ -5,6 +5,7 @@
 # Arguments: the tessaly binary, the artifacts directory.
 set -euo pipefail
 source "$(dirname "$0")/main_lib.sh"
+programs_need compare
 main_setup "$1" "$2"
 
 main_prog_dir $'[DISP_TIME]\nYEAR=0\nMONTH=0\nDAY=0\nYOUBI=0\nHH=0\nMM=0\nSS=0\n'
