@@ -97,7 +97,9 @@ start_display() {
     DISPLAY=":$n" openbox --config-file "$work/openbox.xml" > "$dir/openbox.log" 2>&1 &
     proc[$c.wm]=$!
   fi
-  DISPLAY=":$n" xsession_wait_up "${proc[$c.wm]}" 20 xsession_has_wm ||
+  local last=_OB_THEME  # openbox names its theme last of all its start-up properties
+  [ "${c#*-}" != xfwm ] || last=
+  DISPLAY=":$n" xsession_wait_up "${proc[$c.wm]}" 20 xsession_has_wm $last ||
     { echo "the window manager did not start for $c" >&2; cat "$dir"/{openbox,xfwm4}.log >&2 2>/dev/null; exit 1; }
   # The window with which xfwm4 or xcompmgr owns _NET_WM_CM_S0 is named after it; the gadget asks
   # at start-up.

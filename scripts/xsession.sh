@@ -138,11 +138,21 @@ xsession_start_openbox() {
 XML
   openbox --config-file "$XSESSION_DIR/openbox.xml" >"$XSESSION_DIR/openbox.log" 2>&1 &
   XSESSION_WM=$!
-  xsession_wait_up "$XSESSION_WM" 20 xsession_has_wm ||
-    xsession_fail "openbox did not start (no _NET_SUPPORTING_WM_CHECK)" "$XSESSION_DIR/openbox.log"
+  # openbox names its theme last of all its start-up properties.
+  xsession_wait_up "$XSESSION_WM" 20 xsession_has_wm _OB_THEME ||
+    xsession_fail "openbox did not start (no _NET_SUPPORTING_WM_CHECK, _NET_WORKAREA and _OB_THEME)" "$XSESSION_DIR/openbox.log"
 }
 
-xsession_has_wm() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+# A window manager names its check window early in its start and only later, once it has read
+# its configuration and set up its workspaces, the work area: a program started in between may
+# have its first map missed, and a test reads a work area that is not there yet.
+# A further property names one that this window manager sets later still.
+xsession_has_wm() {  # [PROPERTY]
+  local props
+  props=$(xprop -root _NET_SUPPORTING_WM_CHECK _NET_WORKAREA ${1:-} 2>/dev/null) || return 1
+  grep -q '^_NET_SUPPORTING_WM_CHECK.*window id' <<<"$props" && grep -q '^_NET_WORKAREA.* = ' <<<"$props" &&
+    { [ -z "${1:-}" ] || grep -q "^$1.* = " <<<"$props"; }
+}
 
 xsession_start_xfwm4() {
   local i
@@ -159,7 +169,7 @@ xsession_start_xfwm4() {
     xsession_fail "the D-Bus session for xfwm4 (dbus-run-session) did not start" "$XSESSION_DIR/xfwm4.log"
   XSESSION_WM=$(cat "$XSESSION_DIR/xfwm4.pid")
   xsession_wait_up "$XSESSION_WM" 20 xsession_has_wm ||
-    xsession_fail "xfwm4 did not start (no _NET_SUPPORTING_WM_CHECK)" "$XSESSION_DIR/xfwm4.log"
+    xsession_fail "xfwm4 did not start (no _NET_SUPPORTING_WM_CHECK and _NET_WORKAREA)" "$XSESSION_DIR/xfwm4.log"
   if [ -n "${TESSALY_XSELECTION:-}" ]; then
     xsession_wait_up "$XSESSION_WM" 20 xsession_compositing ||
       xsession_fail "the compositor of xfwm4 did not start" "$XSESSION_DIR/xfwm4.log"
