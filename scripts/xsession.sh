@@ -22,6 +22,7 @@
 #   xsession_wait_up PID SECONDS COMMAND...   xsession_wait, but false at once when PID has ended
 #   xsession_end NAME PID [SECONDS]    ends one process: SIGTERM, and SIGKILL with a line saying so
 #                                      when it has not ended within SECONDS (10)
+#   xsession_dump                      prints the stacking list and the window tree (on a failure)
 # xsession_start first asks for every program it is going to start (scripts/programs.sh) and
 # stops the script, with the missing program's package, when one is not installed. When one of
 # them does not come up (the display, the window manager, its D-Bus session, the compositor, the
@@ -106,7 +107,22 @@ xsession_start_tray() {
     xsession_fail "the tray host (trayer) did not start" "$XSESSION_DIR/trayer.log"
 }
 
-xsession_has_tray() { xwininfo -root -tree 2>/dev/null | grep -qi 'panel\|trayer'; }
+# The tray host is up once the window manager has mapped its panel: a panel that stays unmapped
+# means the window manager takes no windows, and no program's window would come up either.
+xsession_has_tray() {
+  local panel
+  panel=$(xwininfo -root -tree 2>/dev/null | awk '/"panel": \("panel" "trayer"\)/ { print $1; exit }')
+  [ -n "$panel" ] && xwininfo -id "$panel" 2>/dev/null | grep -q 'Map State: IsViewable'
+}
+
+# What the screen holds, for a test that did not find the window it waited for: the window
+# manager's stacking list and the window tree.
+xsession_dump() {
+  echo "---- the window manager's stacking list and the window tree of $DISPLAY:" >&2
+  xprop -root _NET_CLIENT_LIST_STACKING _NET_ACTIVE_WINDOW >&2 2>&1 || true
+  xwininfo -root -tree >&2 2>&1 || true
+  echo "----" >&2
+}
 
 # A tray host that was running while the window manager was replaced or went away shows no icon
 # docked after that (trayer leaves their sockets unmapped): tests that change the window manager

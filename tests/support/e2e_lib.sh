@@ -71,7 +71,7 @@ e2e_start() {
 e2e_launch() {
   e2e_start
   PROG_PID=$PID
-  MAIN_WID=$(xsession_wait_window "$PROG_PID" 30) || { echo "the program mapped no window" >&2; return 1; }
+  MAIN_WID=$(xsession_wait_window "$PROG_PID" 30) || { echo "the program mapped no window" >&2; xsession_dump; return 1; }
 }
 
 e2e_stop_program() {
