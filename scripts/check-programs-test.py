@@ -72,6 +72,9 @@ class ProgramsTable(unittest.TestCase):
             ("sed -n 1p file | grep -q x\n", None),  # base system
             ("# xprop and xwininfo read the root window\nxprop -root\n", None),  # a comment is no use
             ("x=$(xwininfo -root -tree)\n", "xwininfo"),
+            ('echo "xwininfo found no window" >&2\n', None),  # a message names no program it starts
+            ('echo "tree: $(xwininfo -root -tree)"\n', "xwininfo"),  # but what runs inside it counts
+            ("sh -c 'exec xwininfo -root'\n", "xwininfo"),
             ("programs_need xprop\n", None),
             ("programs_need xprop xwininfo\n", "asks for xwininfo"),
             ('programs_need "$wanted"\n', None),  # only literal names are checked

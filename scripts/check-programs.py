@@ -8,9 +8,10 @@ and against the scripts that start programs:
 - every program a script asks for (programs_need NAME...) is in the table;
 - no script names an installed program of a package outside the table, unless that package is
   part of every Debian system (essential or required) or builds and runs the gadget: a word of a
-  script (comments left out) that is a program on the PATH must be in the table. The test command
-  installs every listed package before this check runs, so a program the scripts start is on the
-  PATH here; a word that is a program's name but only text is named in TEXT_WORDS.
+  script (comments and the text of double-quoted messages left out, what runs inside them kept)
+  that is a program on the PATH must be in the table. The test command installs every listed
+  package before this check runs, so a program the scripts start is on the PATH here; a word that
+  is a program's name but only a variable's is named in TEXT_WORDS.
 
 Usage: check-programs.py [ROOT] [--deps FILE] [--table FILE]
 Exit status 0 when all holds, 1 with one line per fault otherwise."""
@@ -22,11 +23,9 @@ import shutil
 import subprocess
 import sys
 
-# Words of the scripts that are the names of installed programs but stand there only as English
-# words or variable names, never as a command ("display" is the X display, not ImageMagick's
-# program of that name; "col" and "bc" are awk variables).
-TEXT_WORDS = {"as", "bc", "bitmap", "bridge", "col", "column", "display", "file", "idle", "look", "size",
-              "strip", "top", "w", "write"}
+# Names of installed programs that the scripts use only as names of variables, functions or
+# awk variables, or in a grep pattern ("display" is the X display, not ImageMagick's program).
+TEXT_WORDS = {"bc", "col", "column", "display", "file", "idle", "size", "top", "w"}
 
 # The lists of deps.sh the test command installs, and those of scripts/run.sh's virtual display.
 TEST_LISTS = ("build_packages", "run_packages", "display_packages", "test_packages")
@@ -34,7 +33,9 @@ DISPLAY_LISTS = ("build_packages", "run_packages", "display_packages")
 ROW_LISTS = {"display": DISPLAY_LISTS, "test": TEST_LISTS, "bench": ("bench_packages",)}
 
 SCRIPT_DIRS = ("scripts", "tests", "bench", "tools", "packaging", ".ci")
-WORD = re.compile(r"(?<![\w$.{/-])[A-Za-z][A-Za-z0-9_+.-]*")
+# A word that is not part of a variable's use ($x, ${x}), a path or an option; one followed by
+# '=' or '[' is a variable being set.
+WORD = re.compile(r"(?<![\w$.{/-])[A-Za-z][A-Za-z0-9_+.-]*(?![\w=\[+.-])")
 NEED = re.compile(r"\bprograms_need((?:[ \t]+[^\s;|&)#]+)+)")
 
 
@@ -66,18 +67,40 @@ def read_lists(path):
     return lists
 
 
-def strip_comment(line):
-    # A '#' at the start of a word opens a comment; '$#', '${#...}' and '#' inside words do not.
-    out, quote = [], None
-    for i, c in enumerate(line):
-        if quote:
-            if c == quote:
+def code_of(line):
+    """The line without its comment and without the text of its double-quoted strings (messages),
+    keeping what runs inside them ("$(...)"). A '#' at the start of a word opens a comment; '$#',
+    '${#...}' and '#' inside words or quotes do not. Single-quoted text stays: it is often a
+    program for awk, sed or sh -c."""
+    out, quote, depth = [], None, 0  # depth: open "$(" inside the double-quoted string
+    i = 0
+    while i < len(line):
+        c = line[i]
+        if quote == "'":
+            out.append(c)
+            if c == "'":
                 quote = None
-        elif c in "'\"":
-            quote = c
-        elif c == "#" and (i == 0 or line[i - 1] in " \t;"):
-            break
-        out.append(c)
+        elif quote == '"' and depth == 0:
+            if c == "\\":
+                i += 1
+            elif c == '"':
+                quote = None
+                out.append(c)
+            elif line.startswith("$(", i):
+                depth = 1
+                out.append("$(")
+                i += 1
+        else:
+            if quote == '"' and c == "(" and line[i - 1:i] == "$":
+                depth += 1
+            elif quote == '"' and c == ")":
+                depth -= 1
+            elif quote is None and c in "'\"":
+                quote = c
+            elif quote is None and c == "#" and (i == 0 or line[i - 1] in " \t;"):
+                break
+            out.append(c)
+        i += 1
     return "".join(out)
 
 
@@ -166,11 +189,11 @@ def main():
     for path in sorted(script_files(root)):
         rel = os.path.relpath(path, root)
         with open(path, encoding="utf-8", errors="replace") as f:
-            lines = [strip_comment(line) for line in f]
+            lines = [code_of(line) for line in f]
         for number, line in enumerate(lines, 1):
             for match in NEED.finditer(line):
                 for name in match.group(1).split():
-                    if not name.startswith(("$", '"$')) and name.strip("'\"") not in table:
+                    if not name.startswith(("$", '"', "'")) and name not in table:
                         faults.append(f"{rel}:{number}: asks for {name}, which {os.path.relpath(table_path, root)} "
                                       "does not name")
             for word in WORD.findall(line):
