@@ -161,8 +161,8 @@ XML
 
 # A window manager names its check window early in its start and only later, once it has read
 # its configuration and set up its workspaces, the work area: a program started in between may
-# have its first map missed, and a test reads a work area that is not there yet.
-# A further property names one that this window manager sets later still.
+# have its first map missed, and a test reads a work area that is not there yet. PROPERTY, when
+# given, is one that this window manager sets later still.
 xsession_has_wm() {  # [PROPERTY]
   local props
   props=$(xprop -root _NET_SUPPORTING_WM_CHECK _NET_WORKAREA ${1:-} 2>/dev/null) || return 1
