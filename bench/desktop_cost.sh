@@ -28,6 +28,16 @@ command -v xfwm4 > /dev/null 2>&1 && configs+=(opaque-xfwm keyed-xfwm)
 if [ -n "${CONFIGS:-}" ]; then
   read -r -a configs <<< "$CONFIGS"
 fi
+# Every program the configurations start is asked for before the first round.
+need=(Xvfb openbox xprop xwininfo xdotool)
+for c in "${configs[@]}"; do
+  case "$c" in
+    conky) need+=(conky) ;;
+    *-cm) need+=(xcompmgr) ;;
+    *-xfwm) need+=(dbus-run-session xfwm4 pkill) ;;
+  esac
+done
+programs_need "${need[@]}"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-desktop-cost.XXXXXX")
 # Every process this script starts, by configuration and role (x, wm, bus, cm, app).
@@ -40,8 +50,7 @@ stop_config() {
     if [ "$role" = bus ]; then
       xsession_end_dbus_session "$p" 5
     else
-      kill "$p" 2>/dev/null || true
-      wait "$p" 2>/dev/null || true
+      xsession_end "$c's $role" "$p"
     fi
     unset "proc[$c.$role]"
   done
@@ -69,12 +78,8 @@ start_display() {
   # at that moment (the polls below and the window manager's start).
   Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp -noreset 3> "$dir/displayfd" > "$dir/xvfb.log" 2>&1 &
   proc[$c.x]=$!
-  for i in $(seq 1 200); do
-    n=$(head -n 1 "$dir/displayfd" 2>/dev/null || true)
-    [ -n "$n" ] && break
-    sleep 0.05
-  done
-  [ -n "$n" ] || { echo "Xvfb did not start for $c" >&2; cat "$dir/xvfb.log" >&2; return 1; }
+  n=$(xsession_display_number "$dir/displayfd" "${proc[$c.x]}") ||
+    { echo "Xvfb did not start for $c" >&2; cat "$dir/xvfb.log" >&2; exit 1; }
   display[$c]=":$n"
   if [ "${c#*-}" = xfwm ]; then
     # xfwm4 is window manager and compositor in one process: its time is counted once, as the
@@ -85,36 +90,28 @@ start_display() {
       dbus-run-session -- sh -c 'echo $$ > "$1"; exec xfwm4 --compositor=on' sh "$dir/xfwm4.pid" \
       > "$dir/xfwm4.log" 2>&1 &
     proc[$c.bus]=$!
-    for i in $(seq 1 100); do
-      [ -s "$dir/xfwm4.pid" ] && break
-      sleep 0.05
-    done
-    proc[$c.wm]=$(cat "$dir/xfwm4.pid" 2>/dev/null || echo "${proc[$c.bus]}")
+    xsession_wait_up "${proc[$c.bus]}" 20 test -s "$dir/xfwm4.pid" ||
+      { echo "the D-Bus session for xfwm4 did not start for $c" >&2; cat "$dir/xfwm4.log" >&2; exit 1; }
+    proc[$c.wm]=$(cat "$dir/xfwm4.pid")
   else
     DISPLAY=":$n" openbox --config-file "$work/openbox.xml" > "$dir/openbox.log" 2>&1 &
     proc[$c.wm]=$!
   fi
-  for i in $(seq 1 100); do
-    DISPLAY=":$n" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.05
-  done
+  local last=_OB_THEME  # openbox names its theme last of all its start-up properties
+  [ "${c#*-}" != xfwm ] || last=
+  DISPLAY=":$n" xsession_wait_up "${proc[$c.wm]}" 20 xsession_has_wm $last ||
+    { echo "the window manager did not start for $c" >&2; cat "$dir"/{openbox,xfwm4}.log >&2 2>/dev/null; exit 1; }
+  # The window with which xfwm4 or xcompmgr owns _NET_WM_CM_S0 is named after it; the gadget asks
+  # at start-up.
   if [ "${c#*-}" = xfwm ]; then
-    # The window with which xfwm4 owns _NET_WM_CM_S0 is named after it.
-    for i in $(seq 1 100); do
-      DISPLAY=":$n" xwininfo -root -children 2>/dev/null | grep -q '"Xfwm4": ' && break
-      kill -0 "${proc[$c.wm]}" 2>/dev/null || { echo "xfwm4 did not start for $c" >&2; return 1; }
-      sleep 0.05
-    done
+    DISPLAY=":$n" xsession_wait_up "${proc[$c.wm]}" 20 xsession_has_compositor ||
+      { echo "the compositor of xfwm4 did not start for $c" >&2; cat "$dir/xfwm4.log" >&2; exit 1; }
   fi
   if [ "${c#*-}" = cm ]; then
     DISPLAY=":$n" xcompmgr > "$dir/xcompmgr.log" 2>&1 &
     proc[$c.cm]=$!
-    # xcompmgr names the window with which it owns _NET_WM_CM_S0; the gadget asks at start-up.
-    for i in $(seq 1 100); do
-      DISPLAY=":$n" xwininfo -root -children 2>/dev/null | grep -q '"xcompmgr"' && break
-      kill -0 "${proc[$c.cm]}" 2>/dev/null || { echo "xcompmgr did not start for $c" >&2; return 1; }
-      sleep 0.05
-    done
+    DISPLAY=":$n" xsession_wait_up "${proc[$c.cm]}" 20 xsession_has_compositor ||
+      { echo "xcompmgr did not start for $c" >&2; cat "$dir/xcompmgr.log" >&2; exit 1; }
   fi
 }
 

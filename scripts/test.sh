@@ -12,6 +12,9 @@ bash scripts/deps.sh
 
 # The include graph first: an include against the layers fails the run before anything is built.
 python3 scripts/check-layers.py
+# Every program the tests start is named with its package, and that package is in the lists just
+# installed: a missing one fails here, not as a silent wait inside a test.
+python3 scripts/check-programs.py
 
 jobs=$(nproc)
 build=${TESSALY_BUILD_DIR:-build}

@@ -19,6 +19,16 @@
 #   xsession_end_processes PID...      ends the given processes (those a test started) and waits
 #   xsession_compositing               true while a compositing manager owns _NET_WM_CM_S0 (needs
 #                                      TESSALY_XSELECTION)
+#   xsession_wait_up PID SECONDS COMMAND...   xsession_wait, but false at once when PID has ended
+#   xsession_end NAME PID [SECONDS]    ends one process: SIGTERM, and SIGKILL with a line saying so
+#                                      when it has not ended within SECONDS (10)
+#   xsession_dump                      prints the stacking list and the window tree (on a failure)
+# xsession_start first asks for every program it is going to start (scripts/programs.sh) and
+# stops the script, with the missing program's package, when one is not installed. When one of
+# them does not come up (the display, the window manager, its D-Bus session, the compositor, the
+# tray host) it prints that program's log, stops what it started and exits with status 1.
+
+source "$(dirname "${BASH_SOURCE[0]}")/programs.sh"
 
 # Waits until an X server started with -displayfd 3 > FILE (process PID) has written its display
 # number, and prints it; false when the server ended or never wrote one.
@@ -34,7 +44,17 @@ xsession_display_number() {  # FILE PID
 }
 
 xsession_start() {
-  local geometry=${1:-1280x800} n=
+  local geometry=${1:-1280x800} n= need=(Xvfb xprop xwininfo xdotool import convert)
+  local wm=${TESSALY_WM:-openbox}
+  [ "${XSESSION_COMPOSITOR:-}" != xfwm4 ] || wm=xfwm4
+  case $wm in
+    openbox) need+=(openbox) ;;
+    xfwm4) need+=(dbus-run-session xfwm4 pkill) ;;
+    *) echo "unknown window manager: $wm" >&2; return 1 ;;
+  esac
+  [ "${XSESSION_COMPOSITOR:-}" != xcompmgr ] || need+=(xcompmgr)
+  [ "${XSESSION_NO_TRAY:-0}" = 1 ] || need+=(trayer)
+  programs_need "${need[@]}"
   XSESSION_DIR=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-x.XXXXXX")
   # Xvfb picks a free display number itself and writes it once it accepts clients, so sessions
   # started at the same time never race for one number. -noreset: by default the server resets
@@ -42,7 +62,8 @@ xsession_start() {
   # manager that connects just as a polling xprop disconnects is told "cannot open display".
   Xvfb -displayfd 3 -screen 0 "${geometry}x24" -nolisten tcp -noreset 3>"$XSESSION_DIR/display" >"$XSESSION_DIR/xvfb.log" 2>&1 &
   XSESSION_XVFB=$!
-  n=$(xsession_display_number "$XSESSION_DIR/display" "$XSESSION_XVFB") || { echo "the virtual X display did not start" >&2; cat "$XSESSION_DIR/xvfb.log" >&2; return 1; }
+  n=$(xsession_display_number "$XSESSION_DIR/display" "$XSESSION_XVFB") ||
+    xsession_fail "the virtual X display (Xvfb) did not start" "$XSESSION_DIR/xvfb.log"
   export DISPLAY=":$n"
   # Under a sanitizer build the reports of the programs on this display go to files of the
   # session, and xsession_stop fails the test that made any.
@@ -59,22 +80,18 @@ xsession_start() {
   export TESSALY_INSTANCE_DIR="$XSESSION_DIR/instance"
   # XSESSION_COMPOSITOR=xfwm4 asks for xfwm4 with its compositor, XSESSION_COMPOSITOR=xcompmgr for
   # that compositing manager beside the window manager.
-  local wm=${TESSALY_WM:-openbox}
-  [ "${XSESSION_COMPOSITOR:-}" != xfwm4 ] || wm=xfwm4
   case $wm in
-    openbox) xsession_start_openbox || return 1 ;;
-    xfwm4) xsession_start_xfwm4 || return 1 ;;
-    *) echo "unknown window manager: $wm" >&2; return 1 ;;
+    openbox) xsession_start_openbox ;;
+    xfwm4) xsession_start_xfwm4 ;;
   esac
   if [ "${XSESSION_COMPOSITOR:-}" = xcompmgr ]; then
     xcompmgr >"$XSESSION_DIR/xcompmgr.log" 2>&1 &
     XSESSION_CM=$!
-  fi
-  if [ -n "${XSESSION_COMPOSITOR:-}" ]; then
-    for i in $(seq 1 100); do
-      xsession_has_compositor && break
-      sleep 0.05
-    done
+    xsession_wait_up "$XSESSION_CM" 20 xsession_has_compositor ||
+      xsession_fail "xcompmgr did not start (it owns no _NET_WM_CM_S0)" "$XSESSION_DIR/xcompmgr.log"
+  elif [ "${XSESSION_COMPOSITOR:-}" = xfwm4 ]; then
+    xsession_wait_up "$XSESSION_WM" 20 xsession_has_compositor ||
+      xsession_fail "the compositor of xfwm4 did not start" "$XSESSION_DIR/xfwm4.log"
   fi
   [ "${XSESSION_NO_TRAY:-0}" = 1 ] || xsession_start_tray
   export QT_QPA_PLATFORM=xcb
@@ -83,14 +100,28 @@ xsession_start() {
 # The notification-area host (trayer), started after the window manager as a desktop starts its
 # panel; sets XSESSION_TRAY.
 xsession_start_tray() {
-  local i
   trayer --edge bottom --align right --widthtype pixel --width 120 --height 24 \
     --transparent false --SetDockType true --expand false >>"$XSESSION_DIR/trayer.log" 2>&1 &
   XSESSION_TRAY=$!
-  for i in $(seq 1 100); do
-    xwininfo -root -tree 2>/dev/null | grep -qi 'panel\|trayer' && break
-    sleep 0.05
-  done
+  xsession_wait_up "$XSESSION_TRAY" 20 xsession_has_tray ||
+    xsession_fail "the tray host (trayer) did not start" "$XSESSION_DIR/trayer.log"
+}
+
+# The tray host is up once the window manager has mapped its panel: a panel that stays unmapped
+# means the window manager takes no windows, and no program's window would come up either.
+xsession_has_tray() {
+  local panel
+  panel=$(xwininfo -root -tree 2>/dev/null | awk '/"panel": \("panel" "trayer"\)/ { print $1; exit }')
+  [ -n "$panel" ] && xwininfo -id "$panel" 2>/dev/null | grep -q 'Map State: IsViewable'
+}
+
+# What the screen holds, for a test that did not find the window it waited for: the window
+# manager's stacking list and the window tree.
+xsession_dump() {
+  echo "---- the window manager's stacking list and the window tree of $DISPLAY:" >&2
+  xprop -root _NET_CLIENT_LIST_STACKING _NET_ACTIVE_WINDOW >&2 2>&1 || true
+  xwininfo -root -tree >&2 2>&1 || true
+  echo "----" >&2
 }
 
 # A tray host that was running while the window manager was replaced or went away shows no icon
@@ -98,8 +129,8 @@ xsession_start_tray() {
 # start the host again, as a desktop session would start its panel after the new manager.
 xsession_restart_tray() {
   [ -n "${XSESSION_TRAY:-}" ] || return 0
-  kill "$XSESSION_TRAY" 2>/dev/null || true
-  wait "$XSESSION_TRAY" 2>/dev/null || true
+  xsession_end trayer "$XSESSION_TRAY"
+  XSESSION_TRAY=
   local i
   for i in $(seq 1 100); do
     xwininfo -root -tree 2>/dev/null | grep -q '"panel"' || break
@@ -121,32 +152,27 @@ xsession_start_openbox() {
   </keyboard>
 </openbox_config>
 XML
-  # XSESSION_COMPOSITOR=xcompmgr runs that compositing manager beside openbox;
-  # XSESSION_COMPOSITOR=xfwm4 runs xfwm4 with its own compositor instead of openbox.
-  if [ "${XSESSION_COMPOSITOR:-}" = xfwm4 ]; then
-    env -u DBUS_SESSION_BUS_ADDRESS -u SESSION_MANAGER xfwm4 --compositor=on >"$XSESSION_DIR/xfwm4.log" 2>&1 &
-  else
-    # openbox runs the --startup command once it has started up. It announces itself on the root
-    # window earlier, while it still builds its own windows, and a window mapped in that time is
-    # left unmanaged and unmapped (seen under load): the session is ready only with that file.
-    openbox --config-file "$XSESSION_DIR/openbox.xml" --startup "touch '$XSESSION_DIR/openbox.ready'" \
-      >"$XSESSION_DIR/openbox.log" 2>&1 &
-  fi
+  # openbox runs the --startup command once its start is over: after its theme (the last of its
+  # start-up properties) and after it has taken the windows already there. A window mapped before
+  # that can be left unmanaged and unmapped.
+  openbox --config-file "$XSESSION_DIR/openbox.xml" --startup "touch '$XSESSION_DIR/openbox.ready'" \
+    >"$XSESSION_DIR/openbox.log" 2>&1 &
   XSESSION_WM=$!
-  for i in $(seq 1 400); do
-    if [ "${XSESSION_COMPOSITOR:-}" = xfwm4 ]; then
-      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    else
-      [ -e "$XSESSION_DIR/openbox.ready" ] && break
-    fi
-    kill -0 "$XSESSION_WM" 2>/dev/null || break
-    sleep 0.05
-  done
-  if [ "${XSESSION_COMPOSITOR:-}" != xfwm4 ] && [ ! -e "$XSESSION_DIR/openbox.ready" ]; then
-    echo "openbox did not start up within 20 s" >&2
-    cat "$XSESSION_DIR/openbox.log" >&2
-    return 1
-  fi
+  xsession_wait_up "$XSESSION_WM" 20 xsession_openbox_ready ||
+    xsession_fail "openbox did not start (no _NET_SUPPORTING_WM_CHECK, _NET_WORKAREA, _OB_THEME or start-up command)" "$XSESSION_DIR/openbox.log"
+}
+
+xsession_openbox_ready() { [ -e "$XSESSION_DIR/openbox.ready" ] && xsession_has_wm _OB_THEME; }
+
+# A window manager names its check window early in its start and only later, once it has read
+# its configuration and set up its workspaces, the work area: a program started in between may
+# have its first map missed, and a test reads a work area that is not there yet. PROPERTY, when
+# given, is one that this window manager sets later still.
+xsession_has_wm() {  # [PROPERTY]
+  local props
+  props=$(xprop -root _NET_SUPPORTING_WM_CHECK _NET_WORKAREA ${1:-} 2>/dev/null) || return 1
+  grep -q '^_NET_SUPPORTING_WM_CHECK.*window id' <<<"$props" && grep -q '^_NET_WORKAREA.* = ' <<<"$props" &&
+    { [ -z "${1:-}" ] || grep -q "^$1.* = " <<<"$props"; }
 }
 
 xsession_start_xfwm4() {
@@ -159,16 +185,15 @@ xsession_start_xfwm4() {
     dbus-run-session -- sh -c 'echo $$ >"$1"; exec xfwm4 --compositor=on' sh "$XSESSION_DIR/xfwm4.pid" \
     >"$XSESSION_DIR/xfwm4.log" 2>&1 &
   XSESSION_DBUS=$!
-  for i in $(seq 1 400); do
-    [ -s "$XSESSION_DIR/xfwm4.pid" ] && xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    kill -0 "$XSESSION_DBUS" 2>/dev/null || break
-    sleep 0.05
-  done
-  XSESSION_WM=$(cat "$XSESSION_DIR/xfwm4.pid" 2>/dev/null || true)
-  [ -n "$XSESSION_WM" ] || { echo "xfwm4 did not start" >&2; cat "$XSESSION_DIR/xfwm4.log" >&2; return 1; }
+  # The shell writes xfwm4's process id once the bus runs.
+  xsession_wait_up "$XSESSION_DBUS" 20 test -s "$XSESSION_DIR/xfwm4.pid" ||
+    xsession_fail "the D-Bus session for xfwm4 (dbus-run-session) did not start" "$XSESSION_DIR/xfwm4.log"
+  XSESSION_WM=$(cat "$XSESSION_DIR/xfwm4.pid")
+  xsession_wait_up "$XSESSION_WM" 20 xsession_has_wm ||
+    xsession_fail "xfwm4 did not start (no _NET_SUPPORTING_WM_CHECK and _NET_WORKAREA)" "$XSESSION_DIR/xfwm4.log"
   if [ -n "${TESSALY_XSELECTION:-}" ]; then
-    xsession_wait 20 xsession_compositing ||
-      { echo "the compositor of xfwm4 did not start" >&2; cat "$XSESSION_DIR/xfwm4.log" >&2; return 1; }
+    xsession_wait_up "$XSESSION_WM" 20 xsession_compositing ||
+      xsession_fail "the compositor of xfwm4 did not start" "$XSESSION_DIR/xfwm4.log"
   fi
 }
 
@@ -193,27 +218,69 @@ xsession_has_compositor() {
 # dbus-run-session stopped by itself would leave its bus daemon running.
 xsession_end_dbus_session() {  # PID SECONDS
   if ! xsession_wait "$2" xsession_gone "$1"; then
+    echo "the D-Bus session (process $1) did not end within $2 s of its program's end: killed it, its program and its bus daemon" >&2
     pkill -KILL -P "$1" 2>/dev/null || true
     kill "$1" 2>/dev/null || true
   fi
   wait "$1" 2>/dev/null || true
 }
 
+# Like xsession_wait, but gives up at once when process PID has ended: a program that was to come
+# up and died is not waited for.
+xsession_wait_up() {  # PID SECONDS COMMAND...
+  local pid=$1 deadline=$(( $(date +%s%N) + $2 * 1000000000 ))
+  shift 2
+  while :; do
+    "$@" && return 0
+    if [ -z "$pid" ] || xsession_gone "$pid"; then
+      "$@"
+      return
+    fi
+    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+
+# What the session was to start did not come up: says so with the program's log, stops what was
+# started and ends the script.
+xsession_fail() {  # MESSAGE LOG...
+  local log
+  echo "$1" >&2
+  shift
+  for log in "$@"; do
+    echo "---- $(basename "$log"):" >&2
+    cat "$log" >&2 2>/dev/null || echo "(no log)" >&2
+    echo "----" >&2
+  done
+  xsession_stop
+  exit 1
+}
+
+# Ends one process of the session. One that does not end within SECONDS of SIGTERM (an X server
+# that resets as its last client leaves, a window manager that hangs in its exit) is killed, and
+# a line says so.
+xsession_end() {  # NAME PID [SECONDS]
+  local name=$1 pid=$2 seconds=${3:-10} program
+  [ -n "$pid" ] || return 0
+  program=$(cat "/proc/$pid/comm" 2>/dev/null || true)
+  kill "$pid" 2>/dev/null || true
+  if ! xsession_wait "$seconds" xsession_gone "$pid"; then
+    echo "$name ($program, process $pid) did not end within $seconds s of SIGTERM: killed" >&2
+    kill -KILL "$pid" 2>/dev/null || true
+  fi
+  wait "$pid" 2>/dev/null || true
+}
+
 xsession_stop() {
-  local pid
   # Only what xsession_start started is stopped and waited for; other children of the caller are
   # the caller's business.
-  for pid in ${XSESSION_TRAY:-} ${XSESSION_CM:-} ${XSESSION_WM:-}; do
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
+  xsession_end "the tray host" "${XSESSION_TRAY:-}"
+  xsession_end "the compositor" "${XSESSION_CM:-}"
+  xsession_end "the window manager" "${XSESSION_WM:-}"
   # xfwm4 is no child of this shell: its D-Bus session ends its bus once xfwm4 has gone, and is
   # waited for.
   [ -z "${XSESSION_DBUS:-}" ] || xsession_end_dbus_session "$XSESSION_DBUS" 10
-  if [ -n "${XSESSION_XVFB:-}" ]; then
-    kill "$XSESSION_XVFB" 2>/dev/null || true
-    wait "$XSESSION_XVFB" 2>/dev/null || true
-  fi
+  xsession_end "the X server" "${XSESSION_XVFB:-}"
   local reports=()
   if [ -n "${XSESSION_DIR:-}" ] && [ -d "$XSESSION_DIR" ]; then
     # A log that only lists the suppressions used is no report.
@@ -293,9 +360,9 @@ xsession_click_du() {
 
 xsession_end_processes() {
   local pid
+  # A sanitized program may take a while for its leak check at the end.
   for pid in "$@"; do
     [ -n "$pid" ] || continue
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
+    xsession_end "a process of the test" "$pid" 30
   done
 }

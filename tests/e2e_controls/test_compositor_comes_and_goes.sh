@@ -10,6 +10,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 export XSESSION_COMPOSITOR=xcompmgr
 source "$here/tests/e2e_main/main_lib.sh"
+programs_need xsetroot
 main_setup "$1" "$2"
 trap main_teardown EXIT
 # A desktop that is not black, so that a pixel made transparent but shown without a compositor

@@ -21,6 +21,7 @@ source "$screen_here/../e2e_tray/tray_lib.sh"
 
 SCREEN_WM_RUN=
 SCREEN_NESTED_PIDS=()
+SCREEN_NESTED_NAMES=()
 
 screen_wm_name() {
   local id
@@ -32,19 +33,24 @@ screen_wm_is() { [ "$(screen_wm_name)" = "$1" ]; }
 
 screen_wm() {
   case $1 in
-    openbox) xsession_wait 10 screen_wm_is Openbox || { echo "openbox did not start" >&2; return 1; } ;;
+    openbox) xsession_wait_up "$XSESSION_WM" 20 screen_wm_is Openbox || { echo "openbox did not start" >&2; exit 1; } ;;
     xfwm4 | gone | none)
-      kill "$XSESSION_WM" 2>/dev/null || true
-      wait "$XSESSION_WM" 2>/dev/null || true
+      [ "$1" != xfwm4 ] || programs_need dbus-run-session xfwm4 pkill
+      xsession_end "the window manager" "$XSESSION_WM"
       XSESSION_WM=
       if [ "$1" = none ]; then
         xprop -root -remove _NET_WORKAREA -remove _NET_SUPPORTING_WM_CHECK -remove _NET_CURRENT_DESKTOP
       fi
       if [ "$1" = xfwm4 ]; then
         # xfwm4 reads its settings through xfconf, which needs a session bus of its own.
-        NO_AT_BRIDGE=1 dbus-run-session -- xfwm4 --compositor=on >"$WORK/xfwm4.log" 2>&1 &
+        # The shell in between writes xfwm4's process id once the bus runs.
+        NO_AT_BRIDGE=1 dbus-run-session -- sh -c 'echo $$ >"$1"; exec xfwm4 --compositor=on' sh "$WORK/xfwm4.pid" \
+          >"$WORK/xfwm4.log" 2>&1 &
         SCREEN_WM_RUN=$!
-        xsession_wait 20 screen_wm_is Xfwm4 || { echo "xfwm4 did not start" >&2; cat "$WORK/xfwm4.log" >&2; return 1; }
+        xsession_wait_up "$SCREEN_WM_RUN" 20 test -s "$WORK/xfwm4.pid" ||
+          screen_fail "the D-Bus session for xfwm4 (dbus-run-session) did not start" "$WORK/xfwm4.log"
+        xsession_wait_up "$(cat "$WORK/xfwm4.pid")" 20 screen_wm_is Xfwm4 ||
+          screen_fail "xfwm4 did not start" "$WORK/xfwm4.log"
       fi
       xsession_restart_tray
       ;;
@@ -52,18 +58,30 @@ screen_wm() {
   esac
 }
 
+# Says what did not come up, with its log, and ends the test (its exit trap stops the rest).
+screen_fail() {  # MESSAGE LOG
+  echo "$1" >&2
+  echo "---- $(basename "$2"):" >&2
+  cat "$2" >&2 2>/dev/null || echo "(no log)" >&2
+  echo "----" >&2
+  exit 1
+}
+
 screen_setup_nested() {
   local host nested
+  programs_need Xvfb Xephyr trayer xrandr xprop xwininfo xdotool import convert
   BIN=$1 E2E_BIN=$1
   ARTIFACTS=$2
   mkdir -p "$ARTIFACTS"
   desktop_work
   Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3>"$WORK/host" >"$WORK/host.log" 2>&1 &
-  SCREEN_NESTED_PIDS+=($!)
-  host=$(xsession_display_number "$WORK/host" $!) || { echo "the host display did not start" >&2; return 1; }
-  DISPLAY=":$host" Xephyr -displayfd 3 -screen "$3" -resizeable -nolisten tcp 3>"$WORK/nested" >"$WORK/nested.log" 2>&1 &
-  SCREEN_NESTED_PIDS+=($!)
-  nested=$(xsession_display_number "$WORK/nested" $!) || { echo "Xephyr did not start" >&2; cat "$WORK/nested.log" >&2; return 1; }
+  SCREEN_NESTED_PIDS+=($!) SCREEN_NESTED_NAMES+=("the host X server")
+  host=$(xsession_display_number "$WORK/host" $!) || screen_fail "the host display (Xvfb) did not start" "$WORK/host.log"
+  # -noreset: without it Xephyr resets when its last client leaves, and a SIGTERM that comes
+  # during that reset may never end it.
+  DISPLAY=":$host" Xephyr -displayfd 3 -screen "$3" -resizeable -nolisten tcp -noreset 3>"$WORK/nested" >"$WORK/nested.log" 2>&1 &
+  SCREEN_NESTED_PIDS+=($!) SCREEN_NESTED_NAMES+=("Xephyr")
+  nested=$(xsession_display_number "$WORK/nested" $!) || screen_fail "Xephyr did not start" "$WORK/nested.log"
   export DISPLAY=":$nested" QT_QPA_PLATFORM=xcb
   mkdir -m 700 "$WORK/runtime" "$WORK/instance"
   export XDG_RUNTIME_DIR="$WORK/runtime"
@@ -72,26 +90,24 @@ screen_setup_nested() {
   export TESSALY_INSTANCE_DIR="$WORK/instance"
   trayer --edge bottom --align right --widthtype pixel --width 120 --height 24 \
     --transparent false --SetDockType true --expand false >"$WORK/trayer.log" 2>&1 &
-  SCREEN_NESTED_PIDS+=($!)
+  SCREEN_NESTED_PIDS+=($!) SCREEN_NESTED_NAMES+=("the tray host")
+  xsession_wait_up "$!" 20 xsession_has_tray || screen_fail "the tray host (trayer) did not start" "$WORK/trayer.log"
 }
 
 screen_teardown() {
-  local pid i
+  local i
   if [ -n "$SCREEN_WM_RUN" ]; then
-    # Ending xfwm4 ends its bus session with it.
-    for pid in $(ps -o pid= --ppid "$SCREEN_WM_RUN" -o comm= 2>/dev/null | awk '$2 == "xfwm4" { print $1 }'); do
-      kill "$pid" 2>/dev/null || true
-    done
-    wait "$SCREEN_WM_RUN" 2>/dev/null || true
+    # Ending xfwm4 ends its bus session with it; one that hangs in its exit is killed with its bus.
+    [ ! -s "$WORK/xfwm4.pid" ] || kill "$(cat "$WORK/xfwm4.pid")" 2>/dev/null || true
+    xsession_end_dbus_session "$SCREEN_WM_RUN" 10
     SCREEN_WM_RUN=
   fi
   desktop_teardown
   # The tray host first, the host display last.
   for ((i = ${#SCREEN_NESTED_PIDS[@]} - 1; i >= 0; i--)); do
-    kill "${SCREEN_NESTED_PIDS[i]}" 2>/dev/null || true
-    wait "${SCREEN_NESTED_PIDS[i]}" 2>/dev/null || true
+    xsession_end "${SCREEN_NESTED_NAMES[i]}" "${SCREEN_NESTED_PIDS[i]}"
   done
-  SCREEN_NESTED_PIDS=()
+  SCREEN_NESTED_PIDS=() SCREEN_NESTED_NAMES=()
 }
 
 screen_inside() {

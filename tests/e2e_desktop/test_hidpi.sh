@@ -7,6 +7,7 @@
 # Arguments: the tessaly binary, the artifacts directory.
 set -euo pipefail
 source "$(dirname "$0")/desktop_lib.sh"
+programs_need compare identify
 e2e_pin_today
 desktop_setup "$1" "$2"
 

@@ -6,6 +6,7 @@
 # Arguments: the tessaly binary, the artifacts directory.
 set -euo pipefail
 source "$(dirname "$0")/screen_lib.sh"
+programs_need xrdb
 bin=$1 artifacts=$2
 trap screen_teardown EXIT
 

@@ -9,6 +9,7 @@
 # Arguments: the tessaly binary (in <build>/bin/), the artifacts directory.
 set -euo pipefail
 source "$(dirname "$0")/desktop_lib.sh"
+programs_need identify desktop-file-validate readelf
 desktop_setup "$1" "$2"
 
 build=$(cd "$(dirname "$BIN")/.." && pwd)
@@ -43,7 +44,6 @@ for line in 'Type=Application' 'Name=Tessaly' 'Name[ja]=ソルメ手帳' 'Icon=t
   grep -qxF "$line" "$entry" || fail "the desktop entry lacks the line $line"
 done
 # Hints are advice, not faults; anything else the validator says (or its failure) fails the test.
-command -v desktop-file-validate > /dev/null || fail "desktop-file-validate is missing (scripts/deps.sh installs desktop-file-utils)"
 validation=$(desktop-file-validate "$entry" 2>&1) || fail "the desktop entry is not valid: $validation"
 faults=$(grep -v ': hint: ' <<<"$validation" || true)
 [ -z "$faults" ] || fail "the desktop entry is not valid: $faults"

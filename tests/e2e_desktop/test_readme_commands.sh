@@ -14,6 +14,7 @@
 # Arguments: the tessaly binary (only its display helpers are used), the artifacts directory.
 set -euo pipefail
 source "$(dirname "$0")/desktop_lib.sh"
+programs_need identify readelf ps qtpaths6
 desktop_setup "$1" "$2"
 fail() { echo "$*" >&2; exit 1; }
 log="$ARTIFACTS/readme-commands.log"

@@ -9,6 +9,7 @@
 # Arguments: the tessaly binary, the artifacts directory.
 set -euo pipefail
 source "$(dirname "$0")/screen_lib.sh"
+programs_need xrandr
 bin=$1 artifacts=$2
 trap screen_teardown EXIT
 

@@ -7,6 +7,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 source "$here/tests/e2e_main/main_lib.sh"
+programs_need compare
 e2e_pin_today
 
 main_setup "$1" "$2"

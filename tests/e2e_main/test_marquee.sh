@@ -5,6 +5,7 @@
 # Arguments: the tessaly binary, the artifacts directory.
 set -euo pipefail
 source "$(dirname "$0")/main_lib.sh"
+programs_need compare
 e2e_pin_today
 main_setup "$1" "$2"
 

@@ -153,6 +153,7 @@ notes_other_window() {
 notes_copied_text() {
   local wid=$1 i text
   # The display is the test's own: its clipboard is empty until the program copies.
+  programs_need xclip
   xdotool windowactivate --sync "$wid" 2>/dev/null || true
   for i in $(seq 1 100); do
     xdotool key --clearmodifiers ctrl+c 2>/dev/null || true

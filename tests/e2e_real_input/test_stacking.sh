@@ -12,7 +12,17 @@ e2e_pin_today
 # At the screen's left edge the input window opens at x = 0, over the main window's left part.
 real_start_at "$1" "$2" 0 100
 shot() { echo "$ARTIFACTS/stacking-$WM-$1.png"; }
-fail() { xsession_screenshot "$(shot failed)"; echo "$*" >&2; exit 1; }
+# A failure leaves the screen, the window manager's stacking list and the window tree behind.
+fail() {
+  xsession_screenshot "$(shot failed)"
+  echo "$*" >&2
+  echo "main window $MAIN_WID, input window ${INPUT_WID:-none}" >&2
+  xprop -root _NET_CLIENT_LIST_STACKING _NET_ACTIVE_WINDOW >&2 || true
+  xwininfo -root -tree >&2 || true
+  local w
+  for w in "$MAIN_WID" ${INPUT_WID:-}; do xprop -id "$w" WM_TRANSIENT_FOR _NET_WM_STATE WM_STATE >&2 || true; done
+  exit 1
+}
 
 # The topmost window at a screen point, as the X server stacks them.
 window_at() {

@@ -24,8 +24,8 @@ tray_launch() {
   PROG_PID=$PID
   # The icon is a window of the program too: once it is docked, the other visible window is the
   # main window.
-  xsession_wait 30 tray_icon_centre "$PROG_PID" || { echo "the program shows no tray icon" >&2; return 1; }
-  xsession_wait 15 tray_find_new_window "$PROG_PID" || { echo "the program mapped no window" >&2; return 1; }
+  xsession_wait 30 tray_icon_centre "$PROG_PID" || { echo "the program shows no tray icon" >&2; xsession_dump; return 1; }
+  xsession_wait 15 tray_find_new_window "$PROG_PID" || { echo "the program mapped no window" >&2; xsession_dump; return 1; }
   MAIN_WID=$NEW_WID
 }
 

@@ -92,7 +92,7 @@ e2e_launch() {
 }
 
 # Why a program mapped no window: whether it still runs (and in what state) or how it ended,
-# what it printed, and the display's window tree.
+# what it printed, and the display's stacking list and window tree.
 e2e_report_no_window() {
   local pid=$1 dir=$2 status=0
   echo "the program mapped no window" >&2
@@ -103,8 +103,7 @@ e2e_report_no_window() {
     echo "it ended with status $status" >&2
   fi
   [ -s "$dir/stdout.log" ] && { echo "it printed:" >&2; tail -n 20 "$dir/stdout.log" >&2; }
-  echo "the windows of the display:" >&2
-  xwininfo -root -tree 2>&1 | head -n 40 >&2
+  xsession_dump
 }
 
 e2e_stop_program() {

@@ -14,6 +14,8 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
 modules=${TESSALY_HOLIDAY_MODULES:-$here}
+source "$root/scripts/programs.sh"
+programs_need node npm
 
 usage() {
   echo "usage: $0 [OUT_DIR] | --source FILE | --install" >&2
