@@ -43,5 +43,5 @@ tray_wait_new_window "$PROG_PID" 10 "$MAIN_WID" || fail "the note editor did not
 editor=$NEW_WID
 xsession_wait 10 beside "$editor" ||
   fail "the note editor is at ${GW}x$GH+$GX+$GY, over the gadget at $main_l,$main_t-$main_r,$main_b"
-xsession_screenshot "$(shot editor)"
+xsession_screenshot "$(shot note-editor)"
 echo "note editor at ${GW}x$GH+$GX+$GY beside the gadget: first start under $WM puts both beside it"
