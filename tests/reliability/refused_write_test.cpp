@@ -40,6 +40,7 @@ enum Outcome {
     kUserWasTold,
     kNextSaveFailed,
     kCannotMount,
+    kNoPrivateMounts,
 };
 const char* Describe(int outcome)
 {
@@ -53,6 +54,7 @@ const char* Describe(int outcome)
     case kUserWasTold: return "the user was shown a message";
     case kNextSaveFailed: return "the next save after the fault failed";
     case kCannotMount: return "the small file system could not be mounted";
+    case kNoPrivateMounts: return "no mount namespace of its own could be made";
     default: return "the child did not end normally";
     }
 }
@@ -104,12 +106,18 @@ std::size_t FileSizeLimit(const Target& t)
 }
 
 // A full disk: a tiny memory file system of our own (in a mount namespace of the child), filled
-// to the last byte. Needs the right to mount; kCannotMount without it.
+// to the last byte. Needs the right to mount; kCannotMount without it. Where no private mount
+// namespace can be made (inside a chroot "/" is no mount point to make private, and a mount
+// would reach the machine's own namespace), kNoPrivateMounts.
 int FillTinyFileSystem(const std::string& dir, const Target& t)
 {
-    if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+    if (unshare(CLONE_NEWNS) != 0) {
         std::perror("a mount namespace of its own");
         return kCannotMount;
+    }
+    if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        std::perror("making the mounts of the namespace private");
+        return kNoPrivateMounts;
     }
     // The program directory moves onto the new file system with its old files.
     const std::string old = ReadBytes(dir + "/" + t.file);
@@ -284,6 +292,8 @@ TEST(RefusedWrites, OnAFullDiskAFailedSaveKeepsTheOldFileTellsNobodyAndTheNextSa
     for (const Target& t : kTargets) {
         SCOPED_TRACE(t.name);
         const int outcome = RunCaseInChild(t, kFullDisk);
+        if (outcome == kNoPrivateMounts)
+            GTEST_SKIP() << "no private mount namespace can be made here (a chroot, say)";
         if (outcome == kCannotMount) {
             if (MayMount() && InContinuousIntegration())
                 FAIL() << "CI=true and this process may mount, but the small file system could not be mounted";
