@@ -96,10 +96,10 @@ make_root() {
     cp "$NODE_EXTRA_CA_CERTS" "$root$extra_certs"
   fi
   # A clean clone of what is committed, with the shared folder beside it as CI has it.
-  mkdir -p "$root/work"
-  git clone -q "$here" "$root/work/tessaly"
+  mkdir -p "$root/srv/fresh"
+  git clone -q "$here" "$root/srv/fresh/tessaly"
   if [ -d "$here/../shared" ]; then
-    cp -r "$here/../shared" "$root/work/shared"
+    cp -r "$here/../shared" "$root/srv/fresh/shared"
   fi
   mount -t proc proc "$root/proc"
   mount -t sysfs sysfs "$root/sys"
@@ -113,7 +113,7 @@ make_root() {
 in_root() {
   chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     LANG=C.UTF-8 TERM=dumb ${NODE_EXTRA_CA_CERTS:+NODE_EXTRA_CA_CERTS=$extra_certs} \
-    /bin/bash -c "cd /work/tessaly && $1"
+    /bin/bash -c "cd /srv/fresh/tessaly && $1"
 }
 
 # The run command without a display: it must say where its screenshot is; then it is ended as
