@@ -64,6 +64,7 @@ IFS=: read -r -a dirs <<<"$PATH"
 for dir in "${dirs[@]}"; do
   [ -d "$dir" ] || continue
   for program in "$dir"/*; do
+    [ -e "$program" ] || continue  # an empty folder of the PATH (a fresh machine's /usr/local/bin)
     name=${program##*/}
     [ "$name" = xcompmgr ] || [ -e "$work/no-xcompmgr/$name" ] || ln -s "$program" "$work/no-xcompmgr/$name"
   done
