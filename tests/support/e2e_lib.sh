@@ -36,6 +36,10 @@ source "$E2E_ROOT/scripts/xsession.sh"
 E2E_PIDS=()
 E2E_DIRS=()
 
+# Under set -e a command that fails at a test's top level ends the test without a word: name it.
+# (Not inherited by functions or subshells, so a failure that a caller handles says nothing.)
+trap 'e2e_status=$?; echo "$(basename "$0"): line $LINENO: \"$BASH_COMMAND\" failed (status $e2e_status)" >&2' ERR
+
 e2e_setup() {
   E2E_BIN=$1
   ARTIFACTS=$2
