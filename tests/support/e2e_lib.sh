@@ -37,8 +37,11 @@ E2E_PIDS=()
 E2E_DIRS=()
 
 # Under set -e a command that fails at a test's top level ends the test without a word: name it.
-# (Not inherited by functions or subshells, so a failure that a caller handles says nothing.)
-trap 'e2e_status=$?; echo "$(basename "$0"): line $LINENO: \"$BASH_COMMAND\" failed (status $e2e_status)" >&2' ERR
+# (Not inherited by functions or subshells, so a failure that a caller handles says nothing; a
+# shell without set -e, such as a polled condition that sources this file, is left alone.)
+if [[ $- == *e* ]]; then
+  trap 'e2e_status=$?; echo "$(basename "$0"): line $LINENO: \"$BASH_COMMAND\" failed (status $e2e_status)" >&2' ERR
+fi
 
 e2e_setup() {
   E2E_BIN=$1
