@@ -30,8 +30,10 @@ default_dates='2027-01-01 12:00:00|the 1st of a month, a holiday (New Year), a F
 2027-04-30 23:59:50|ten seconds before the end of a month'
 dates=${TESSALY_DATES:-$default_dates}
 
-command -v faketime >/dev/null 2>&1 || bash scripts/deps.sh
-command -v faketime >/dev/null 2>&1 || { echo "faketime is not installed: 'bash scripts/deps.sh' installs it (package faketime)" >&2; exit 1; }
+faketime_library() { dpkg -L libfaketime 2>/dev/null | grep '/libfaketimeMT\.so\.1$' | head -n 1; }
+[ -n "$(faketime_library)" ] || bash scripts/deps.sh
+library=$(faketime_library)
+[ -n "$library" ] || { echo "libfaketime is not installed: 'bash scripts/deps.sh' installs it (package faketime)" >&2; exit 1; }
 
 build=${TESSALY_BUILD_DIR:-build}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo > "$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
@@ -58,8 +60,14 @@ while IFS= read -r line; do
   echo "== $when ${why:+($why)}"
   status=0
   (
-    export FAKETIME_DONT_FAKE_MONOTONIC=1
-    faketime -m -f "$( [ "$offset" -ge 0 ] && echo "+$offset" || echo "$offset")" bash -c '
+    # The library itself, not the faketime command: that one shares a semaphore among all the
+    # processes of the run, which every stat() takes, and a test that kills a process at a random
+    # moment (the crash-safety check) can leave it taken, so that every later stat() hangs. File
+    # times stay real.
+    export LD_PRELOAD=$library${LD_PRELOAD:+:$LD_PRELOAD}
+    export FAKETIME="$( [ "$offset" -ge 0 ] && echo "+$offset" || echo "$offset")"
+    export FAKETIME_DONT_FAKE_MONOTONIC=1 NO_FAKE_STAT=1
+    bash -c '
       echo "the clock reads $(date "+%Y-%m-%d %H:%M:%S")"
       build=$1; jobs=$2; e2e_jobs=$3; skip=$4; shift 4
       ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE "e2e$skip" "$@" &&
