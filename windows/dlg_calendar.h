@@ -171,6 +171,7 @@ private:
     void StorePosition();
     // With DISP/KEEPLAYOUT: the window's own state into the settings file (see dlg_calendar_keep.cpp).
     void KeepWindowState(bool atExit);
+    void ShowControlStates();
     // The file now holds the record's window state with the window where it is.
     void NoteStoredState();
     void OnExitSizeMove();

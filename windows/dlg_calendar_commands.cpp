@@ -19,6 +19,7 @@ void CDlgCalendar::OnTopmost()
 {
     m_settings.m_foreground = !m_settings.m_foreground;
     SetTopMost(m_settings.m_foreground);
+    ShowControlStates();
     KeepWindowState(false);
 }
 
@@ -27,6 +28,7 @@ void CDlgCalendar::OnBackTransparent()
     m_settings.m_backTransparent = !m_settings.m_backTransparent;
     ApplyTransparency();
     UpdateLayout();
+    ShowControlStates();
     KeepWindowState(false);
 }
 
@@ -57,6 +59,7 @@ void CDlgCalendar::OnSizeUp()
         return;
     m_settings.m_size += kSizeStep;
     UpdateLayout();
+    ShowControlStates();
     KeepWindowState(false);
 }
 
@@ -66,6 +69,7 @@ void CDlgCalendar::OnSizeDown()
         return;
     m_settings.m_size -= kSizeStep;
     UpdateLayout();
+    ShowControlStates();
     KeepWindowState(false);
 }
 
@@ -102,6 +106,12 @@ void ShowCheck(CBevelButton& check, bool on)
 }
 
 }  // namespace
+
+// The controls whose state a toggle or a step decides (the check marks, ▲ ▽ at the limits, the
+// opacity slider) are brought up to date as soon as the command is done, not at the next idle
+// turn: on a busy machine that turn can come after the user's next click, which a ▽ still shown
+// disabled would swallow.
+void CDlgCalendar::ShowControlStates() { UpdateDialogControls(this, false); }
 
 void CDlgCalendar::OnUpdateTopmost(CCommandState& /*state*/)
 {

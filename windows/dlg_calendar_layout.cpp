@@ -131,6 +131,7 @@ void CDlgCalendar::ApplySettings()
     ApplyLabelStyles();
     RebuildMonths();
     ApplyFixed();
+    ShowControlStates();
 }
 
 void CDlgCalendar::UpdateLayout(bool buildPages)

@@ -122,6 +122,29 @@ TEST_F(LayoutTest, SizeButtonsStepToTheLimitsAndDisableThere)
     EXPECT_EQ(WindowRect().Height(), base.Height());
 }
 
+// A click that follows a step at once must find the controls in the state the step left: no idle
+// turn comes between the two here.
+TEST_F(LayoutTest, AStepOrAToggleShowsTheControlsItDecidesAtOnce)
+{
+    CDlgCalendar& w = Open();
+    Idle();
+    ASSERT_FALSE(Item(CDlgCalendar::kIdSizeDown).IsWindowEnabled());
+    Command(CDlgCalendar::kIdSizeUp);
+    EXPECT_TRUE(Item(CDlgCalendar::kIdSizeDown).IsWindowEnabled());
+    Command(CDlgCalendar::kIdSizeDown);
+    EXPECT_NEAR(w.Settings().m_size, 1.0, 1e-9);
+    EXPECT_FALSE(Item(CDlgCalendar::kIdSizeDown).IsWindowEnabled());
+    for (int step = 0; step < 5; ++step)
+        Command(CDlgCalendar::kIdSizeUp);
+    EXPECT_FALSE(Item(CDlgCalendar::kIdSizeUp).IsWindowEnabled());
+
+    ASSERT_TRUE(Item(CDlgCalendar::kIdAlpha).IsWindowEnabled());
+    Command(CDlgCalendar::kIdBackTransparent);
+    EXPECT_FALSE(Item(CDlgCalendar::kIdAlpha).IsWindowEnabled());
+    Command(CDlgCalendar::kIdBackTransparent);
+    EXPECT_TRUE(Item(CDlgCalendar::kIdAlpha).IsWindowEnabled());
+}
+
 TEST_F(LayoutTest, ProcessorBarSitsUnderItsLabelAtEverySize)
 {
     CDlgCalendar& w = Open();

@@ -89,8 +89,10 @@ tray_wait_new_window() {
 
 tray_open_menu() {
   local known
+  # Waited for, not looked up once: under load one look at the notification area has found no
+  # icon two minutes after the icon was docked, in a run beside a full machine.
+  xsession_wait 10 tray_icon_centre "$PROG_PID" || { echo "no tray icon" >&2; xsession_dump; return 1; }
   known=$(tray_windows "$PROG_PID")
-  tray_icon_centre "$PROG_PID" || { echo "no tray icon" >&2; return 1; }
   xdotool mousemove "$TX" "$TY" click 3
   # shellcheck disable=SC2086
   tray_wait_new_window "$PROG_PID" 10 $known || { echo "the tray menu did not open" >&2; return 1; }
