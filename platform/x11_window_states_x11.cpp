@@ -27,6 +27,7 @@ namespace {
 
 constexpr char kSkipTaskbarProperty[] = "tessalySkipTaskbar";
 constexpr char kAboveProperty[] = "tessalyAbove";
+constexpr char kBelowProperty[] = "tessalyBelow";
 constexpr char kAllWorkspacesProperty[] = "tessalyAllWorkspaces";
 constexpr char kKeeperName[] = "tessalyX11States";
 constexpr long kAllDesktops = 0xFFFFFFFF;
@@ -221,6 +222,30 @@ bool Effective(const QWidget* window, const char* property)
     return false;
 }
 
+// The above state of a window: its own or an owner's, and on while an owner is below, so that a
+// window opened from a gadget on the desktop is not buried under the windows the user works in.
+bool AboveAsked(const QWidget* window)
+{
+    return Asked(window, kAboveProperty) || Asked(OwnerOf(window), kBelowProperty);
+}
+
+bool AboveOn(const QWidget* window)
+{
+    return Effective(window, kAboveProperty) || Effective(OwnerOf(window), kBelowProperty);
+}
+
+// The below state is the window's own; owned windows never take it. With it the window leaves
+// the pager as it has left the taskbar: it belongs to the desktop, not to the windows one
+// switches between.
+void ApplyBelow(QWidget* window)
+{
+    if (!window->property(kBelowProperty).isValid())
+        return;
+    const bool below = Remembered(window, kBelowProperty);
+    ApplyState(window, "_NET_WM_STATE_BELOW", below);
+    ApplyState(window, "_NET_WM_STATE_SKIP_PAGER", below);
+}
+
 bool StateKeeper::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::Show || watched != parent())
@@ -232,8 +257,9 @@ bool StateKeeper::eventFilter(QObject* watched, QEvent* event)
     showing = true;
     if (window->property(kSkipTaskbarProperty).isValid())
         ApplyState(window, "_NET_WM_STATE_SKIP_TASKBAR", Remembered(window, kSkipTaskbarProperty));
-    if (Asked(window, kAboveProperty))
-        ApplyState(window, "_NET_WM_STATE_ABOVE", Effective(window, kAboveProperty));
+    ApplyBelow(window);
+    if (AboveAsked(window))
+        ApplyState(window, "_NET_WM_STATE_ABOVE", AboveOn(window));
     if (Asked(window, kAllWorkspacesProperty))
         ApplyWorkspace(window, Effective(window, kAllWorkspacesProperty));
     showing = false;
@@ -270,11 +296,14 @@ void ApplyToFamily(QWidget* window, const char* property)
     for (QWidget* member : family) {
         if (member != window && !member->isVisible())
             continue;
-        const bool on = Effective(member, property);
         if (std::string_view(property) == kAboveProperty)
-            ApplyState(member, "_NET_WM_STATE_ABOVE", on);
+            ApplyState(member, "_NET_WM_STATE_ABOVE", AboveOn(member));
+        else if (std::string_view(property) == kBelowProperty && member == window)
+            ApplyBelow(member);
+        else if (std::string_view(property) == kBelowProperty)
+            ApplyState(member, "_NET_WM_STATE_ABOVE", AboveOn(member));
         else
-            ApplyWorkspace(member, on);
+            ApplyWorkspace(member, Effective(member, property));
     }
 }
 
@@ -321,6 +350,19 @@ bool X11IsAbove(const QWidget* widget)
     return widget && Remembered(widget->window(), kAboveProperty);
 }
 
+void X11SetBelow(QWidget* widget, bool below)
+{
+    QWidget* window = TopLevel(widget);
+    if (!window || (!below && !window->property(kBelowProperty).isValid()))
+        return;  // never below: the window manager's own choice stays
+    SetFamilyState(window, kBelowProperty, below);
+}
+
+bool X11IsBelow(const QWidget* widget)
+{
+    return widget && Remembered(widget->window(), kBelowProperty);
+}
+
 void X11SetAllWorkspaces(QWidget* widget, bool all)
 {
     SetFamilyState(widget, kAllWorkspacesProperty, all);
@@ -339,8 +381,8 @@ void X11SetOwner(QWidget* widget, QWidget* owner)
     EnsureStateKeeper(window)->owner = TopLevel(owner);
     if (!window->isVisible())
         return;  // the states are written when it is shown
-    if (Asked(window, kAboveProperty))
-        ApplyState(window, "_NET_WM_STATE_ABOVE", Effective(window, kAboveProperty));
+    if (AboveAsked(window))
+        ApplyState(window, "_NET_WM_STATE_ABOVE", AboveOn(window));
     // The workspace is not asked again: the property written before the map holds it, and a
     // window manager may hide and show a window it is still mapping to move it to a workspace.
 }
@@ -354,8 +396,9 @@ void X11ReapplyStates(QWidget* widget)
     // keeps whatever the window manager gives it.
     if (window->property(kSkipTaskbarProperty).isValid())
         ApplyState(window, "_NET_WM_STATE_SKIP_TASKBAR", Remembered(window, kSkipTaskbarProperty));
-    if (Asked(window, kAboveProperty))
-        ApplyState(window, "_NET_WM_STATE_ABOVE", Effective(window, kAboveProperty));
+    ApplyBelow(window);
+    if (AboveAsked(window))
+        ApplyState(window, "_NET_WM_STATE_ABOVE", AboveOn(window));
     // The workspace is not asked again: the property written before the map holds it, and a
     // window manager may hide and show a window it is still mapping to move it to a workspace.
 }

@@ -17,7 +17,8 @@
 
 void CDlgCalendar::OnTopmost()
 {
-    m_settings.m_foreground = !m_settings.m_foreground;
+    m_settings.SetForeground(!m_settings.m_foreground);
+    PlaceOnDesktop(m_settings.m_below);  // top-most takes the window off the desktop
     SetTopMost(m_settings.m_foreground);
     KeepWindowState(false);
 }

@@ -126,11 +126,24 @@ void CDlgCalendar::ApplySettings()
     SetBackColor(m_settings.m_colorBack);
     UpdateLayout(false);  // RebuildMonths below builds the pages
     // Applied from the settings window too (its "適用"), which keeps the keyboard.
-    PlaceTopMost(m_settings.m_foreground);
+    ApplyBand();
     ApplyTransparency();
     ApplyLabelStyles();
     RebuildMonths();
     ApplyFixed();
+}
+
+// Top-most, on the desktop, or neither. The band given up goes first, so that the window is never
+// asked to be in both.
+void CDlgCalendar::ApplyBand()
+{
+    if (m_settings.m_below) {
+        PlaceTopMost(false);
+        PlaceOnDesktop(true);
+    } else {
+        PlaceOnDesktop(false);
+        PlaceTopMost(m_settings.m_foreground);
+    }
 }
 
 void CDlgCalendar::UpdateLayout(bool buildPages)
