@@ -133,17 +133,12 @@ void CDlgCalendar::ApplySettings()
     ApplyFixed();
 }
 
-// Top-most, on the desktop, or neither. The band given up goes first, so that the window is never
-// asked to be in both.
+// Top-most, on the desktop, or neither. The top-most band is settled first: going to the desktop
+// or leaving it maps the window anew, with the states asked for by then.
 void CDlgCalendar::ApplyBand()
 {
-    if (m_settings.m_below) {
-        PlaceTopMost(false);
-        PlaceOnDesktop(true);
-    } else {
-        PlaceOnDesktop(false);
-        PlaceTopMost(m_settings.m_foreground);
-    }
+    PlaceTopMost(m_settings.m_foreground && !m_settings.m_below);
+    PlaceOnDesktop(m_settings.m_below);
 }
 
 void CDlgCalendar::UpdateLayout(bool buildPages)
