@@ -63,6 +63,7 @@ bool CDlgBase::OnInitDialog()
     CDialog::OnInitDialog();
     // A window created again comes back with the state stored before.
     SetTopMost(m_topMost);
+    PlaceOnDesktop(m_below);
     SetLayered(m_layered);
     SetAlpha(m_alpha);
     return true;
@@ -80,6 +81,13 @@ void CDlgBase::PlaceTopMost(bool topMost)
     m_topMost = topMost;
     if (IsWindow())
         SetTopMostBand(topMost);
+}
+
+void CDlgBase::PlaceOnDesktop(bool below)
+{
+    m_below = below;
+    if (IsWindow())
+        SetBottomBand(below);
 }
 
 void CDlgBase::SetLayered(bool layered)

@@ -1,6 +1,6 @@
 #pragma once
 // The base of the windows built from templates that live for the whole run (main, input and
-// settings window): a background brush, stored top-most, layered and opacity switches that are
+// settings window): a background brush, stored top-most, desktop, layered and opacity switches that are
 // re-applied whenever the window is created, a colour key, edge snapping after every move, the
 // idle refresh of the controls' enabled and checked states, and a hit-test answer that lets a
 // window be dragged from any point of its background.
@@ -25,6 +25,8 @@ public:
     void SetTopMost(bool topMost);  // without moving or resizing; activates a shown window
     // The same without activating: settings applied from another window leave the keyboard there.
     void PlaceTopMost(bool topMost);
+    // Below all other windows, on the desktop, without activating; off only undoes an earlier on.
+    void PlaceOnDesktop(bool below);
     void SetLayered(bool layered);
     void SetAlpha(int alpha);       // clamped to 0..255
     void SetColorKey(Color key);    // not stored
@@ -41,6 +43,7 @@ public:
     Color BackColor() const { return m_backColor; }
     BrushHandle BackBrush() const { return m_brush.GetSafeHandle(); }
     bool IsTopMost() const { return m_topMost; }
+    bool IsOnDesktop() const { return m_below; }
     bool IsLayered() const { return m_layered; }
     int Alpha() const { return m_alpha; }
     bool IsSnapOn() const { return m_snapOn; }
@@ -59,6 +62,7 @@ protected:
     CBrush m_brush;
     Color m_backColor;
     bool m_topMost = false;
+    bool m_below = false;
     bool m_layered = false;
     int m_alpha = 200;
     bool m_snapOn = false;

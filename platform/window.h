@@ -137,6 +137,10 @@ public:
     void SetForegroundWindow();
     void SetTopMostBand(bool topMost);     // above all other windows, without hiding or moving
     bool IsTopMostBand() const;
+    // Below all other windows, on the desktop, and out of the pager; the windows it owns are
+    // then above all others while they are shown. Never asked for, nothing changes.
+    void SetBottomBand(bool below);
+    bool IsBottomBand() const;
     void SetIcon(IconHandle icon, bool big);
     // The system menu (right click on a caption hit, or Alt+Space); its items arrive as
     // WM_SYSCOMMAND with the item's command. WM_INITMENU comes just before it shows, so that the

@@ -37,6 +37,17 @@ bool CWindow::IsTopMostBand() const
     return X11IsAbove(TopLevelWidget(this));
 }
 
+void CWindow::SetBottomBand(bool below)
+{
+    if (QWidget* widget = TopLevelWidget(this))
+        X11SetBelow(widget, below);
+}
+
+bool CWindow::IsBottomBand() const
+{
+    return X11IsBelow(TopLevelWidget(this));
+}
+
 void CWindow::SetIcon(IconHandle icon, bool big)
 {
     QWidget* widget = TopLevelWidget(this);

@@ -20,6 +20,13 @@ bool X11SkipsTaskbar(const QWidget* window);
 void X11SetAbove(QWidget* window, bool above);
 bool X11IsAbove(const QWidget* window);
 
+// Below all normal windows, as a gadget on the desktop: _NET_WM_STATE_BELOW and no pager entry
+// (_NET_WM_STATE_SKIP_PAGER), keeping position and size. The windows it owns do not go down with
+// it: while their owner is below they are above all normal windows, so that a window opened from
+// the desktop comes over the one the user works in. A window never set below is left alone.
+void X11SetBelow(QWidget* window, bool below);
+bool X11IsBelow(const QWidget* window);
+
 // On every workspace (sticky): _NET_WM_DESKTOP 0xFFFFFFFF and _NET_WM_STATE_STICKY, written
 // before the window is mapped and asked of the window manager while it is mapped.
 void X11SetAllWorkspaces(QWidget* window, bool all);

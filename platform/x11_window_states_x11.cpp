@@ -7,7 +7,10 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QTimer>
+#include <QElapsedTimer>
 #include <QVariant>
+#include <QVariantList>
 #include <QWidget>
 #include <QWindow>
 
@@ -27,6 +30,9 @@ namespace {
 
 constexpr char kSkipTaskbarProperty[] = "tessalySkipTaskbar";
 constexpr char kAboveProperty[] = "tessalyAbove";
+constexpr char kBelowProperty[] = "tessalyBelow";
+constexpr char kOwnTypeProperty[] = "tessalyOwnWindowType";  // the toolkit's _NET_WM_WINDOW_TYPE
+constexpr char kDesktopTypeProperty[] = "tessalyDesktopType";  // the type written is the desktop's
 constexpr char kAllWorkspacesProperty[] = "tessalyAllWorkspaces";
 constexpr char kKeeperName[] = "tessalyX11States";
 constexpr long kAllDesktops = 0xFFFFFFFF;
@@ -221,6 +227,123 @@ bool Effective(const QWidget* window, const char* property)
     return false;
 }
 
+// The above state of a window: its own or an owner's, and on while an owner is below, so that a
+// window opened from a gadget on the desktop is not buried under the windows the user works in.
+bool AboveAsked(const QWidget* window)
+{
+    return Asked(window, kAboveProperty) || Asked(OwnerOf(window), kBelowProperty);
+}
+
+bool AboveOn(const QWidget* window)
+{
+    return Effective(window, kAboveProperty) || Effective(OwnerOf(window), kBelowProperty);
+}
+
+// Withdraws a shown window and maps it again once the window manager has let it go (its WM_STATE
+// is gone or withdrawn; a window manager that takes the new map first keeps what it read before),
+// or after a second at most. The keyboard stays where it is.
+void MapAnew(QWidget* window)
+{
+    Display* display = XDisplay();
+    const auto id = static_cast<::Window>(window->winId());
+    window->hide();
+    XSync(display, False);
+    auto* timer = new QTimer(window);
+    timer->setInterval(10);
+    auto* elapsed = new QElapsedTimer;
+    elapsed->start();
+    QObject::connect(timer, &QTimer::timeout, window, [window, timer, elapsed, display, id] {
+        const Atom wmState = XInternAtom(display, "WM_STATE", False);
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        long state = 0;  // withdrawn
+        if (XGetWindowProperty(display, id, wmState, 0, 2, False, wmState, &type, &format, &count, &after, &data) ==
+                Success &&
+            data) {
+            if (format == 32 && count >= 1)
+                state = *reinterpret_cast<const long*>(data);
+            XFree(data);
+        }
+        if (state != 0 && elapsed->elapsed() < 1000)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        delete elapsed;
+        if (window->isVisible())
+            return;  // shown meanwhile
+        const bool quiet = window->testAttribute(Qt::WA_ShowWithoutActivating);
+        window->setAttribute(Qt::WA_ShowWithoutActivating, true);
+        window->show();
+        window->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+    });
+    timer->start();
+}
+
+// The window type of a window below: a desktop feature. Window managers that hide every normal
+// window to show the desktop (openbox) keep such a window, and keep it beneath all the others
+// whatever its states. The type the toolkit gave is kept aside and written back when the window
+// leaves the desktop.
+void ApplyDesktopType(QWidget* window, bool below)
+{
+    Display* display = XDisplay();
+    const auto id = display ? static_cast<::Window>(window->winId()) : 0;
+    if (!id)
+        return;
+    const Atom typeAtom = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
+    if (!window->property(kOwnTypeProperty).isValid()) {
+        QVariantList own;
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, id, typeAtom, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) ==
+                Success &&
+            data) {
+            if (type == XA_ATOM && format == 32) {
+                const auto* atoms = reinterpret_cast<const Atom*>(data);
+                for (unsigned long i = 0; i < count; ++i)
+                    own.push_back(QVariant::fromValue(static_cast<qulonglong>(atoms[i])));
+            }
+            XFree(data);
+        }
+        window->setProperty(kOwnTypeProperty, own);
+    }
+    std::vector<Atom> types;
+    if (below) {
+        types.push_back(XInternAtom(display, "_NET_WM_WINDOW_TYPE_DESKTOP", False));
+    } else {
+        for (const QVariant& atom : window->property(kOwnTypeProperty).toList())
+            types.push_back(static_cast<Atom>(atom.toULongLong()));
+    }
+    const bool changed = window->property(kDesktopTypeProperty).toBool() != below;
+    window->setProperty(kDesktopTypeProperty, below);
+    if (types.empty())
+        XDeleteProperty(display, id, typeAtom);
+    else
+        XChangeProperty(display, id, typeAtom, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(types.data()), static_cast<int>(types.size()));
+    XFlush(display);
+    // Window managers read the type when they take a window on: a shown window changing it is
+    // mapped again (its states go with it, written before the map), without taking the keyboard.
+    if (changed && Mapped(window))
+        MapAnew(window);
+}
+
+// The below state is the window's own; owned windows never take it. With it the window leaves
+// the pager as it has left the taskbar: it belongs to the desktop, not to the windows one
+// switches between. The state stays besides the type, for window managers that stack by states.
+void ApplyBelow(QWidget* window)
+{
+    if (!window->property(kBelowProperty).isValid())
+        return;
+    const bool below = Remembered(window, kBelowProperty);
+    ApplyDesktopType(window, below);
+    ApplyState(window, "_NET_WM_STATE_BELOW", below);
+    ApplyState(window, "_NET_WM_STATE_SKIP_PAGER", below);
+}
+
 bool StateKeeper::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::Show || watched != parent())
@@ -232,8 +355,9 @@ bool StateKeeper::eventFilter(QObject* watched, QEvent* event)
     showing = true;
     if (window->property(kSkipTaskbarProperty).isValid())
         ApplyState(window, "_NET_WM_STATE_SKIP_TASKBAR", Remembered(window, kSkipTaskbarProperty));
-    if (Asked(window, kAboveProperty))
-        ApplyState(window, "_NET_WM_STATE_ABOVE", Effective(window, kAboveProperty));
+    ApplyBelow(window);
+    if (AboveAsked(window))
+        ApplyState(window, "_NET_WM_STATE_ABOVE", AboveOn(window));
     if (Asked(window, kAllWorkspacesProperty))
         ApplyWorkspace(window, Effective(window, kAllWorkspacesProperty));
     showing = false;
@@ -270,11 +394,14 @@ void ApplyToFamily(QWidget* window, const char* property)
     for (QWidget* member : family) {
         if (member != window && !member->isVisible())
             continue;
-        const bool on = Effective(member, property);
         if (std::string_view(property) == kAboveProperty)
-            ApplyState(member, "_NET_WM_STATE_ABOVE", on);
+            ApplyState(member, "_NET_WM_STATE_ABOVE", AboveOn(member));
+        else if (std::string_view(property) == kBelowProperty && member == window)
+            ApplyBelow(member);
+        else if (std::string_view(property) == kBelowProperty)
+            ApplyState(member, "_NET_WM_STATE_ABOVE", AboveOn(member));
         else
-            ApplyWorkspace(member, on);
+            ApplyWorkspace(member, Effective(member, property));
     }
 }
 
@@ -321,6 +448,19 @@ bool X11IsAbove(const QWidget* widget)
     return widget && Remembered(widget->window(), kAboveProperty);
 }
 
+void X11SetBelow(QWidget* widget, bool below)
+{
+    QWidget* window = TopLevel(widget);
+    if (!window || (!below && !window->property(kBelowProperty).isValid()))
+        return;  // never below: the window manager's own choice stays
+    SetFamilyState(window, kBelowProperty, below);
+}
+
+bool X11IsBelow(const QWidget* widget)
+{
+    return widget && Remembered(widget->window(), kBelowProperty);
+}
+
 void X11SetAllWorkspaces(QWidget* widget, bool all)
 {
     SetFamilyState(widget, kAllWorkspacesProperty, all);
@@ -339,8 +479,8 @@ void X11SetOwner(QWidget* widget, QWidget* owner)
     EnsureStateKeeper(window)->owner = TopLevel(owner);
     if (!window->isVisible())
         return;  // the states are written when it is shown
-    if (Asked(window, kAboveProperty))
-        ApplyState(window, "_NET_WM_STATE_ABOVE", Effective(window, kAboveProperty));
+    if (AboveAsked(window))
+        ApplyState(window, "_NET_WM_STATE_ABOVE", AboveOn(window));
     // The workspace is not asked again: the property written before the map holds it, and a
     // window manager may hide and show a window it is still mapping to move it to a workspace.
 }
@@ -354,8 +494,9 @@ void X11ReapplyStates(QWidget* widget)
     // keeps whatever the window manager gives it.
     if (window->property(kSkipTaskbarProperty).isValid())
         ApplyState(window, "_NET_WM_STATE_SKIP_TASKBAR", Remembered(window, kSkipTaskbarProperty));
-    if (Asked(window, kAboveProperty))
-        ApplyState(window, "_NET_WM_STATE_ABOVE", Effective(window, kAboveProperty));
+    ApplyBelow(window);
+    if (AboveAsked(window))
+        ApplyState(window, "_NET_WM_STATE_ABOVE", AboveOn(window));
     // The workspace is not asked again: the property written before the map holds it, and a
     // window manager may hide and show a window it is still mapping to move it to a workspace.
 }

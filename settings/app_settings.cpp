@@ -103,6 +103,9 @@ void AppSettings::Load(CProfile& profile)
     profile.GetInt(kDisp, "ALPHA", m_alpha, kDefaultAlpha);
     profile.ReadBool(kDisp, "TODAYMARK", m_todayMark, false);
     profile.ReadBool(kDisp, "KEEPLAYOUT", m_keepLayout, false);
+    profile.ReadBool(kDisp, "BELOW", m_below, false);
+    if (m_foreground)
+        m_below = false;  // a hand-made file with both keeps the band the window had before BELOW
     for (const ColorKey& k : kColorKeys) {
         profile.ReadInt(kColor, k.key, this->*k.field, k.defaultValue);
     }
@@ -131,6 +134,7 @@ bool AppSettings::Save(CProfile& profile)
     profile.WriteInt(kDisp, "ALPHA", m_alpha);
     profile.WriteBool(kDisp, "TODAYMARK", m_todayMark);
     profile.WriteBool(kDisp, "KEEPLAYOUT", m_keepLayout);
+    profile.WriteBool(kDisp, "BELOW", m_below);
     for (const ColorKey& k : kColorKeys) {
         profile.WriteColor(kColor, k.key, this->*k.field);
     }
@@ -142,7 +146,8 @@ bool AppSettings::Save(CProfile& profile)
 
 AppSettings::WindowState AppSettings::GetWindowState() const
 {
-    return {m_x, m_y, m_foreground, m_backTransparent, m_zoomTop, m_zoomBottom, m_zoomRight, m_fixed, m_size, m_alpha};
+    return {m_x, m_y, m_foreground, m_backTransparent, m_zoomTop, m_zoomBottom, m_zoomRight, m_fixed, m_size, m_alpha,
+            m_below};
 }
 
 bool AppSettings::SaveWindowState(const WindowState& state, const WindowState* stored)
@@ -183,7 +188,24 @@ bool AppSettings::SaveWindowState(CProfile& profile, const WindowState& state, c
     if (changed(&WindowState::alpha, state)) {
         profile.WriteInt(kDisp, "ALPHA", state.alpha);
     }
+    if (changed(&WindowState::below, state)) {
+        profile.WriteBool(kDisp, "BELOW", state.below);
+    }
     return !ownBatch || profile.CommitBatch();
+}
+
+void AppSettings::SetForeground(bool on)
+{
+    m_foreground = on;
+    if (on)
+        m_below = false;
+}
+
+void AppSettings::SetBelow(bool on)
+{
+    m_below = on;
+    if (on)
+        m_foreground = false;
 }
 
 double AppSettings::UsableSize(double stored)
@@ -210,6 +232,7 @@ void AppSettings::CopyFrom(const AppSettings& other)
     m_alpha = other.m_alpha;
     m_todayMark = other.m_todayMark;
     m_keepLayout = other.m_keepLayout;
+    m_below = other.m_below;
     for (const ColorKey& k : kColorKeys) {
         this->*k.field = other.*k.field;
     }

@@ -43,8 +43,8 @@ public:
     void Load(CProfile& profile);
     bool Save(CProfile& profile);
 
-    // The main window's own state: its corner, the six DISP flags FOREGROUND to FIX, SIZE and
-    // ALPHA, as this record holds them.
+    // The main window's own state: its corner, the six DISP flags FOREGROUND to FIX, SIZE,
+    // ALPHA and BELOW, as this record holds them.
     struct WindowState {
         int x = 0;
         int y = 0;
@@ -56,6 +56,7 @@ public:
         bool fixed = false;
         double size = kDefaultSize;
         int alpha = kDefaultAlpha;
+        bool below = false;
     };
     WindowState GetWindowState() const;
     // Writes the keys of state whose values differ from stored (every key when stored is null)
@@ -99,6 +100,11 @@ public:
     int m_alpha = kDefaultAlpha;
     bool m_todayMark = false;  // today's cell is framed; written after the other DISP keys
     bool m_keepLayout = false;  // the window's own state is written as it changes; after TODAYMARK
+    // The window is kept below all others, on the desktop; after KEEPLAYOUT. It and m_foreground
+    // exclude each other: a record loaded with both keeps the top-most band (SetBelow, SetForeground).
+    bool m_below = false;
+    void SetForeground(bool on);  // on clears m_below
+    void SetBelow(bool on);       // on clears m_foreground
 
     // COLOR.
     Color m_colorBack = kDefaultColorBack;

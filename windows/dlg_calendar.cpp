@@ -339,4 +339,7 @@ void CDlgCalendar::ApplyFromStatusDialog()
         return;
     m_settings.CopyFrom(m_statusDlg->m_workSettings);
     ApplySettings();
+    // With DISP/KEEPLAYOUT the window's own state that "適用" changed (going to the desktop and
+    // back) is kept at once, as it is when changed on the window itself.
+    KeepWindowState(false);
 }

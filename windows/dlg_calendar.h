@@ -89,6 +89,7 @@ public:
     // The ▲ ▽ captions at the scale, from their font at scale 1.0.
     void ScaleSizeButtonFont(double scale);
     void ApplyFixed();
+    void ApplyBand();  // DISP/FOREGROUND or DISP/BELOW
     void ApplyZoomButtonColors();
     void ApplyNavButtonColors();
     void ApplyLabelStyles();

@@ -17,8 +17,11 @@
 
 void CDlgCalendar::OnTopmost()
 {
-    m_settings.m_foreground = !m_settings.m_foreground;
+    m_settings.SetForeground(!m_settings.m_foreground);
     SetTopMost(m_settings.m_foreground);
+    // Top-most takes the window off the desktop, after the top-most band is asked for: leaving
+    // the desktop maps the window anew, with the states asked for by then.
+    PlaceOnDesktop(m_settings.m_below);
     ShowControlStates();
     KeepWindowState(false);
 }

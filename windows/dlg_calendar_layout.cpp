@@ -126,12 +126,20 @@ void CDlgCalendar::ApplySettings()
     SetBackColor(m_settings.m_colorBack);
     UpdateLayout(false);  // RebuildMonths below builds the pages
     // Applied from the settings window too (its "適用"), which keeps the keyboard.
-    PlaceTopMost(m_settings.m_foreground);
+    ApplyBand();
     ApplyTransparency();
     ApplyLabelStyles();
     RebuildMonths();
     ApplyFixed();
     ShowControlStates();
+}
+
+// Top-most, on the desktop, or neither. The top-most band is settled first: going to the desktop
+// or leaving it maps the window anew, with the states asked for by then.
+void CDlgCalendar::ApplyBand()
+{
+    PlaceTopMost(m_settings.m_foreground && !m_settings.m_below);
+    PlaceOnDesktop(m_settings.m_below);
 }
 
 void CDlgCalendar::UpdateLayout(bool buildPages)

@@ -27,6 +27,7 @@ const MessageEntry CDlgStatus::kEntries[] = {
     msg::CommandRange<&CDlgStatus::OnTimeCheck>(kIdFirstTimeCheck, kIdLastTimeCheck),
     msg::Command<&CDlgStatus::OnTodayMarkCheck>(kIdTodayMarkCheck),
     msg::Command<&CDlgStatus::OnKeepLayoutCheck>(kIdKeepLayoutCheck),
+    msg::Command<&CDlgStatus::OnBelowCheck>(kIdBelowCheck),
     msg::CommandRange<&CDlgStatus::OnFontSample>(kIdSampleTodayTime, kIdSampleMonth, STN_CLICKED),
     msg::CommandRange<&CDlgStatus::OnFontSample>(kIdSampleMonthOperator, kIdSampleMonthOperator, STN_CLICKED),
     msg::CommandRange<&CDlgStatus::OnColorSwatch>(kIdFirstSwatch, kIdLastSwatch, STN_CLICKED),
@@ -57,6 +58,7 @@ void CDlgStatus::DoDataExchange()
         BindControl(kIdFirstTimeCheck + i, m_timeChecks[i]);
     BindControl(kIdTodayMarkCheck, m_todayMarkCheck);
     BindControl(kIdKeepLayoutCheck, m_keepLayoutCheck);
+    BindControl(kIdBelowCheck, m_belowCheck);
 }
 
 void CDlgStatus::RefreshControls()
@@ -74,6 +76,7 @@ void CDlgStatus::RefreshControls()
         m_timeChecks[i].SetCheck(*TimeFlagFor(kIdFirstTimeCheck + i) ? 1 : 0);
     m_todayMarkCheck.SetCheck(m_workSettings.m_todayMark ? 1 : 0);
     m_keepLayoutCheck.SetCheck(m_workSettings.m_keepLayout ? 1 : 0);
+    m_belowCheck.SetCheck(m_workSettings.m_below ? 1 : 0);
     Invalidate(true);
 }
 
@@ -123,6 +126,13 @@ void CDlgStatus::OnTodayMarkCheck()
 void CDlgStatus::OnKeepLayoutCheck()
 {
     m_workSettings.m_keepLayout = !m_workSettings.m_keepLayout;
+}
+
+// On the desktop the window cannot stay on top as well: the working copy gives that up, and
+// "適用" brings both to the main window.
+void CDlgStatus::OnBelowCheck()
+{
+    m_workSettings.SetBelow(!m_workSettings.m_below);
 }
 
 void CDlgStatus::OnFontSample(int id)

@@ -1,5 +1,5 @@
 #pragma once
-// The settings window: clock-line fields, the today mark, keeping the window's layout, the six fonts with their text colours and the fifteen
+// The settings window: clock-line fields, the today mark, keeping the window's layout, keeping it on the desktop, the six fonts with their text colours and the fifteen
 // colours, all edited in a working copy of the settings record. Nothing reaches the main window
 // before "適用" and nothing reaches the settings file before "設定を保存", which saves the main
 // window's own record. The main window creates it hidden, copies its record in and shows it.
@@ -28,6 +28,7 @@ public:
         kIdCpuBackSwatch = 1067, kIdBackSwatch = 1068,
         kIdTodayMarkCheck = 1069,  // DISP/TODAYMARK
         kIdKeepLayoutCheck = 1070,  // DISP/KEEPLAYOUT
+        kIdBelowCheck = 1074,       // DISP/BELOW
     };
     static constexpr int kFontSampleCount = 6;
     static constexpr int kSwatchCount = 12;
@@ -65,6 +66,7 @@ protected:
     void OnTimeCheck(int id);
     void OnTodayMarkCheck();
     void OnKeepLayoutCheck();
+    void OnBelowCheck();
     void OnFontSample(int id);
     void OnColorSwatch(int id);
     void OnApply();
@@ -86,4 +88,5 @@ private:
     CButton m_timeChecks[kTimeCheckCount];       // 1041 to 1047
     CButton m_todayMarkCheck;                    // 1069
     CButton m_keepLayoutCheck;                   // 1070
+    CButton m_belowCheck;                        // 1074
 };

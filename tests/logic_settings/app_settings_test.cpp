@@ -103,7 +103,7 @@ TEST(AppSettingsFile, SaveKeepsEveryLineItDoesNotOwn)
               "  x =  7\r\n"
               "Unknown=keep me\r\n"
               "FOREGROUND=0\r\nBACKTRPRCY=0\r\nZOOMTOP=1\r\nZOOMBTM=1\r\nZOOMRIGHT=1\r\nFIX=0\r\n"
-              "Y=0\r\nSIZE=1.000000\r\nALPHA=128\r\nTODAYMARK=0\r\nKEEPLAYOUT=0\r\n"
+              "Y=0\r\nSIZE=1.000000\r\nALPHA=128\r\nTODAYMARK=0\r\nKEEPLAYOUT=0\r\nBELOW=0\r\n"
               "\r\n"
               "[MINE]\r\n"
               "a=b\n"
@@ -203,7 +203,7 @@ TEST(AppSettingsFile, SavingTheWindowStateWritesItsKeysAndNothingElse)
     EXPECT_EQ(dir.ReadIni(),
               "; mine\r\n[DISP]\r\nX=70\r\nUnknown=keep\r\nTODAYMARK=1\r\n"
               "FOREGROUND=1\r\nBACKTRPRCY=0\r\nZOOMTOP=1\r\nZOOMBTM=1\r\nZOOMRIGHT=1\r\nFIX=0\r\n"
-              "Y=0\r\nSIZE=1.400000\r\nALPHA=128\r\n"
+              "Y=0\r\nSIZE=1.400000\r\nALPHA=128\r\nBELOW=0\r\n"
               "[COLOR]\r\nBACK=255\r\n[FONT_CPU]\r\nHEIGHT=99\n");
 
     struct stat first {}, second {};

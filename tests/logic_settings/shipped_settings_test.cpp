@@ -58,8 +58,8 @@ TEST(ShippedSettings, IsCodePage932WithCrLfAndEveryKeyTheProgramSaves)
         }
     }
     EXPECT_EQ(file.substr(file.size() - 2), "\r\n");
-    // Nine section lines, 7 + 12 + 15 keys and six font sections of 15 keys.
-    EXPECT_EQ(lines, 9u + 7u + 12u + 15u + 6u * 15u);
+    // Nine section lines, 7 + 13 + 15 keys and six font sections of 15 keys.
+    EXPECT_EQ(lines, 9u + 7u + 13u + 15u + 6u * 15u);
 }
 
 TEST(ShippedSettings, LoadingAndSavingItGivesItBackByteForByte)
@@ -92,6 +92,9 @@ TEST(ShippedSettings, NameTheFaceDrawnSmoothedAndStartTopRightKeepingTheLayout)
         EXPECT_EQ(font->m_logFont.lfQuality, kQualityClearType);
     }
     EXPECT_TRUE(loaded.m_keepLayout);
+    // A first start must not put the gadget under the terminal it was started from.
+    EXPECT_FALSE(loaded.m_below);
+    EXPECT_NE(ShippedFile().find("\r\nBELOW=0\r\n"), std::string::npos);
     EXPECT_GE(loaded.m_x, 16384);
     EXPECT_EQ(loaded.m_y, 0);
 }

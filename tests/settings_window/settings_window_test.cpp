@@ -189,7 +189,7 @@ TEST_F(OpeningTest, EveryClickableControlIsWhatAClickAtItsCentreHits)
         ASSERT_NE(control, nullptr) << c.id;
         EXPECT_TRUE(HitAtCentre(*control)) << "control " << c.id << " is covered at its centre";
     }
-    EXPECT_EQ(clickable, 33);  // 9 check boxes, 6 samples, 15 swatches, 3 buttons
+    EXPECT_EQ(clickable, 34);  // 10 check boxes, 6 samples, 15 swatches, 3 buttons
 }
 
 // A click routed by the window reaches each swatch and sample (its chooser runs) and each check
@@ -343,7 +343,8 @@ TEST_F(EditingTest, TheAddedFlagBoxesShowAndTurnOverTheirSettingUntilApplyAndSav
         const char* key;
         bool AppSettings::*field;
     } flags[] = {{CDlgStatus::kIdTodayMarkCheck, "TODAYMARK", &AppSettings::m_todayMark},
-                 {CDlgStatus::kIdKeepLayoutCheck, "KEEPLAYOUT", &AppSettings::m_keepLayout}};
+                 {CDlgStatus::kIdKeepLayoutCheck, "KEEPLAYOUT", &AppSettings::m_keepLayout},
+                 {CDlgStatus::kIdBelowCheck, "BELOW", &AppSettings::m_below}};
     for (const auto& flag : flags) {
         for (const bool stored : {true, false}) {
             SCOPED_TRACE(testing::Message() << flag.key << " " << stored);
@@ -363,6 +364,38 @@ TEST_F(EditingTest, TheAddedFlagBoxesShowAndTurnOverTheirSettingUntilApplyAndSav
             EXPECT_EQ(StoredInt("DISP", flag.key), stored ? 0 : 1);
         }
     }
+}
+
+// The desktop box gives up stay-on-top in the working copy; "適用" brings both to the main window,
+// which leaves the top-most band for the desktop. A main window put on top meanwhile goes back
+// to the desktop at the next "適用", as every field it changes itself does.
+TEST_F(EditingTest, TheDesktopBoxGivesUpStayOnTopInTheWorkingCopy)
+{
+    WriteSettings("[DISP]\r\nFOREGROUND=1\r\n");
+    Open();
+    OpenSettingsFromTray();
+    CButton* box = Check(Status(), CDlgStatus::kIdBelowCheck);
+    ASSERT_NE(box, nullptr);
+    ClickControl(*box);
+    EXPECT_TRUE(Status().m_workSettings.m_below);
+    EXPECT_FALSE(Status().m_workSettings.m_foreground);
+    EXPECT_TRUE(Main().Settings().m_foreground);
+    EXPECT_TRUE(Main().IsTopMost());
+    StatusCommand(CDlgStatus::kIdApply);
+    EXPECT_TRUE(Main().Settings().m_below);
+    EXPECT_FALSE(Main().Settings().m_foreground);
+    EXPECT_FALSE(Main().IsTopMost());
+    EXPECT_TRUE(Main().IsOnDesktop());
+
+    MainCommand(CDlgCalendar::kIdTopmost);
+    EXPECT_TRUE(Main().IsTopMost());
+    EXPECT_FALSE(Main().IsOnDesktop());
+    StatusCommand(CDlgStatus::kIdApply);
+    EXPECT_TRUE(Main().IsOnDesktop());
+    EXPECT_FALSE(Main().IsTopMost());
+    StatusCommand(CDlgStatus::kIdSave);
+    EXPECT_EQ(StoredInt("DISP", "BELOW"), 1);
+    EXPECT_EQ(StoredInt("DISP", "FOREGROUND"), 0);
 }
 
 using ApplyAndSaveTest = SettingsWindowTest;
