@@ -216,14 +216,38 @@ xsession_has_compositor() {
 # its bus itself once the program has gone. If that has not happened within SECONDS (xfwm4 can
 # hang in its exit on SIGTERM), the program and the bus daemon are killed first, since
 # dbus-run-session stopped by itself would leave its bus daemon running.
-xsession_end_dbus_session() {  # PID SECONDS
+xsession_end_dbus_session() {  # PID SECONDS [CONFIG_FOLDER]
   if ! xsession_wait "$2" xsession_gone "$1"; then
     echo "the D-Bus session (process $1) did not end within $2 s of its program's end: killed it, its program and its bus daemon" >&2
     pkill -KILL -P "$1" 2>/dev/null || true
     kill "$1" 2>/dev/null || true
   fi
   wait "$1" 2>/dev/null || true
+  # A service the bus started (xfconfd) is no child of the session: it ends a moment after the
+  # bus and writes its files into CONFIG_FOLDER (the session's XDG_CONFIG_HOME) as it goes, so it
+  # is waited for before that folder is removed or used again, and ended if it stays.
+  local config=${3:-} pid
+  [ -n "$config" ] || return 0
+  if ! xsession_wait 5 xsession_no_bus_services "$config"; then
+    for pid in $(xsession_bus_services "$config"); do
+      echo "$(cat "/proc/$pid/comm" 2>/dev/null) (process $pid), started by the D-Bus session, outlived it: ended" >&2
+      kill "$pid" 2>/dev/null || true
+    done
+    xsession_wait 5 xsession_no_bus_services "$config" ||
+      xsession_bus_services "$config" | xargs -r kill -KILL 2>/dev/null || true
+  fi
 }
+
+# The processes whose XDG_CONFIG_HOME is CONFIG_FOLDER: a D-Bus session started with it, its bus
+# daemon and the services that daemon started.
+xsession_bus_services() {  # CONFIG_FOLDER
+  local p
+  for p in /proc/[0-9]*; do
+    grep -qzxF "XDG_CONFIG_HOME=$1" "$p/environ" 2>/dev/null && echo "${p#/proc/}"
+  done
+  return 0
+}
+xsession_no_bus_services() { [ -z "$(xsession_bus_services "$1")" ]; }
 
 # Like xsession_wait, but gives up at once when process PID has ended: a program that was to come
 # up and died is not waited for.
@@ -279,7 +303,7 @@ xsession_stop() {
   xsession_end "the window manager" "${XSESSION_WM:-}"
   # xfwm4 is no child of this shell: its D-Bus session ends its bus once xfwm4 has gone, and is
   # waited for.
-  [ -z "${XSESSION_DBUS:-}" ] || xsession_end_dbus_session "$XSESSION_DBUS" 10
+  [ -z "${XSESSION_DBUS:-}" ] || xsession_end_dbus_session "$XSESSION_DBUS" 10 "$XSESSION_DIR/config"
   xsession_end "the X server" "${XSESSION_XVFB:-}"
   local reports=()
   if [ -n "${XSESSION_DIR:-}" ] && [ -d "$XSESSION_DIR" ]; then

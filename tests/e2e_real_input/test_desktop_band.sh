@@ -145,7 +145,7 @@ echo "pass: the desktop box takes the gadget out of the top-most band"
 # The window manager replaced by a new one of its kind: the gadget is still below.
 xsession_end "the window manager" "$XSESSION_WM"
 if [ "$WM" = xfwm4 ]; then
-  xsession_end_dbus_session "$XSESSION_DBUS" 10
+  xsession_end_dbus_session "$XSESSION_DBUS" 10 "$XSESSION_DIR/config"
   rm -f "$XSESSION_DIR/xfwm4.pid"  # the new session writes the new process id
   xsession_start_xfwm4
 else

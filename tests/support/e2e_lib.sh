@@ -122,7 +122,15 @@ e2e_stop_program() {
 }
 
 e2e_teardown() {
-  local dir
+  local dir pid status
+  # A program that ended before the test was over is named with its status (a signal shows as
+  # 128 and more), so that a test which fails because the program went says so.
+  for pid in "${E2E_PIDS[@]:-}"; do
+    [ -n "$pid" ] && e2e_process_gone "$pid" || continue
+    status=0
+    wait "$pid" 2>/dev/null || status=$?
+    [ "$status" = 127 ] || echo "process $pid of the test had ended before the teardown, status $status" >&2
+  done
   xsession_end_processes "${E2E_PIDS[@]:-}"
   E2E_PIDS=()
   for dir in "${E2E_DIRS[@]:-}"; do
