@@ -103,6 +103,8 @@ void AppSettings::Load(CProfile& profile)
     profile.GetInt(kDisp, "ALPHA", m_alpha, kDefaultAlpha);
     profile.ReadBool(kDisp, "TODAYMARK", m_todayMark, false);
     profile.ReadBool(kDisp, "KEEPLAYOUT", m_keepLayout, false);
+    profile.GetInt(kDisp, "WEEKSTART", m_weekStart, 0);
+    profile.ReadBool(kDisp, "WEEKNUMBERS", m_weekNumbers, false);
     for (const ColorKey& k : kColorKeys) {
         profile.ReadInt(kColor, k.key, this->*k.field, k.defaultValue);
     }
@@ -131,6 +133,8 @@ bool AppSettings::Save(CProfile& profile)
     profile.WriteInt(kDisp, "ALPHA", m_alpha);
     profile.WriteBool(kDisp, "TODAYMARK", m_todayMark);
     profile.WriteBool(kDisp, "KEEPLAYOUT", m_keepLayout);
+    profile.WriteInt(kDisp, "WEEKSTART", m_weekStart);
+    profile.WriteBool(kDisp, "WEEKNUMBERS", m_weekNumbers);
     for (const ColorKey& k : kColorKeys) {
         profile.WriteColor(kColor, k.key, this->*k.field);
     }
@@ -210,6 +214,8 @@ void AppSettings::CopyFrom(const AppSettings& other)
     m_alpha = other.m_alpha;
     m_todayMark = other.m_todayMark;
     m_keepLayout = other.m_keepLayout;
+    m_weekStart = other.m_weekStart;
+    m_weekNumbers = other.m_weekNumbers;
     for (const ColorKey& k : kColorKeys) {
         this->*k.field = other.*k.field;
     }

@@ -99,6 +99,10 @@ public:
     int m_alpha = kDefaultAlpha;
     bool m_todayMark = false;  // today's cell is framed; written after the other DISP keys
     bool m_keepLayout = false;  // the window's own state is written as it changes; after TODAYMARK
+    // The month pages' weeks: WEEKSTART (1 Monday; 0 and anything else Sunday, kept as stored)
+    // and WEEKNUMBERS (a column of ISO week numbers), written after KEEPLAYOUT.
+    int m_weekStart = 0;
+    bool m_weekNumbers = false;
 
     // COLOR.
     Color m_colorBack = kDefaultColorBack;
