@@ -138,6 +138,9 @@ constexpr ControlTemplate kStatusControls[] = {
     {CC::Button, 1069, 120, 268, 88, 10, "今日に枠を付ける", kCheckBox, 0, 0},
     // Beside it, under "予定表示".
     {CC::Button, 1070, 14, 268, 88, 10, "配置を記憶する", kCheckBox, 0, 0},
+    // The month pages' weeks, in the strip left of the buttons.
+    {CC::Button, 1081, 7, 289, 52, 10, "月曜始まり", kCheckBox, 0, 0},
+    {CC::Button, 1082, 60, 289, 40, 10, "週番号", kCheckBox, 0, 0},
 };
 
 // ---- 100: the about box ---------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "calendar/month_page_grid.h"
 #include "platform/std_dialogs.h"
 #include "settings/font_spec.h"
 #include "windows/main_window_link.h"
@@ -27,6 +28,8 @@ const MessageEntry CDlgStatus::kEntries[] = {
     msg::CommandRange<&CDlgStatus::OnTimeCheck>(kIdFirstTimeCheck, kIdLastTimeCheck),
     msg::Command<&CDlgStatus::OnTodayMarkCheck>(kIdTodayMarkCheck),
     msg::Command<&CDlgStatus::OnKeepLayoutCheck>(kIdKeepLayoutCheck),
+    msg::Command<&CDlgStatus::OnMondayFirstCheck>(kIdMondayFirstCheck),
+    msg::Command<&CDlgStatus::OnWeekNumbersCheck>(kIdWeekNumbersCheck),
     msg::CommandRange<&CDlgStatus::OnFontSample>(kIdSampleTodayTime, kIdSampleMonth, STN_CLICKED),
     msg::CommandRange<&CDlgStatus::OnFontSample>(kIdSampleMonthOperator, kIdSampleMonthOperator, STN_CLICKED),
     msg::CommandRange<&CDlgStatus::OnColorSwatch>(kIdFirstSwatch, kIdLastSwatch, STN_CLICKED),
@@ -57,6 +60,8 @@ void CDlgStatus::DoDataExchange()
         BindControl(kIdFirstTimeCheck + i, m_timeChecks[i]);
     BindControl(kIdTodayMarkCheck, m_todayMarkCheck);
     BindControl(kIdKeepLayoutCheck, m_keepLayoutCheck);
+    BindControl(kIdMondayFirstCheck, m_mondayFirstCheck);
+    BindControl(kIdWeekNumbersCheck, m_weekNumbersCheck);
 }
 
 void CDlgStatus::RefreshControls()
@@ -74,6 +79,8 @@ void CDlgStatus::RefreshControls()
         m_timeChecks[i].SetCheck(*TimeFlagFor(kIdFirstTimeCheck + i) ? 1 : 0);
     m_todayMarkCheck.SetCheck(m_workSettings.m_todayMark ? 1 : 0);
     m_keepLayoutCheck.SetCheck(m_workSettings.m_keepLayout ? 1 : 0);
+    m_mondayFirstCheck.SetCheck(UsableWeekStart(m_workSettings.m_weekStart) == kWeekStartMonday ? 1 : 0);
+    m_weekNumbersCheck.SetCheck(m_workSettings.m_weekNumbers ? 1 : 0);
     Invalidate(true);
 }
 
@@ -123,6 +130,18 @@ void CDlgStatus::OnTodayMarkCheck()
 void CDlgStatus::OnKeepLayoutCheck()
 {
     m_workSettings.m_keepLayout = !m_workSettings.m_keepLayout;
+}
+
+void CDlgStatus::OnMondayFirstCheck()
+{
+    // A stored start other than 0 and 1 shows as Sunday (clear) and becomes Monday when checked.
+    const bool monday = UsableWeekStart(m_workSettings.m_weekStart) == kWeekStartMonday;
+    m_workSettings.m_weekStart = monday ? kWeekStartSunday : kWeekStartMonday;
+}
+
+void CDlgStatus::OnWeekNumbersCheck()
+{
+    m_workSettings.m_weekNumbers = !m_workSettings.m_weekNumbers;
 }
 
 void CDlgStatus::OnFontSample(int id)

@@ -28,6 +28,8 @@ public:
         kIdCpuBackSwatch = 1067, kIdBackSwatch = 1068,
         kIdTodayMarkCheck = 1069,  // DISP/TODAYMARK
         kIdKeepLayoutCheck = 1070,  // DISP/KEEPLAYOUT
+        kIdMondayFirstCheck = 1081,  // DISP/WEEKSTART: 1 checked, 0 clear
+        kIdWeekNumbersCheck = 1082,  // DISP/WEEKNUMBERS
     };
     static constexpr int kFontSampleCount = 6;
     static constexpr int kSwatchCount = 12;
@@ -65,6 +67,8 @@ protected:
     void OnTimeCheck(int id);
     void OnTodayMarkCheck();
     void OnKeepLayoutCheck();
+    void OnMondayFirstCheck();
+    void OnWeekNumbersCheck();
     void OnFontSample(int id);
     void OnColorSwatch(int id);
     void OnApply();
@@ -86,4 +90,6 @@ private:
     CButton m_timeChecks[kTimeCheckCount];       // 1041 to 1047
     CButton m_todayMarkCheck;                    // 1069
     CButton m_keepLayoutCheck;                   // 1070
+    CButton m_mondayFirstCheck;                  // 1081
+    CButton m_weekNumbersCheck;                  // 1082
 };
