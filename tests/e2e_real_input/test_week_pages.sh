@@ -144,6 +144,9 @@ for size in 1.000000 2.000000; do
   # The caption "today information" of the top area, which must not move.
   read -r cl ct cr cb < <(awk '$1 == "control" && $2 == 102 && $3 == 1002 { print $5, $6, $7, $8 }' <<<"$(rects 2026 12)")
   caption=$(real_region_sum "$plain_shot" $((GX + cl * scale)) $((GY + ct * scale)) $((GX + cr * scale)) $((GY + cb * scale)))
+  # The first month's title, which moves with its page.
+  read -r tl tt tr tb < <(awk '$1 == "control" && $2 == 102 && $3 == 1006 { print $5, $6, $7, $8 }' <<<"$plain_rects")
+  title=$(real_region_sum "$plain_shot" $((GX + tl * scale)) $((GY + tt * scale)) $((GX + tr * scale)) $((GY + tb * scale)))
   stop
 
   run 2026-12-15 "$(ini "BACKTRPRCY=1"$'\r\n'"SIZE=$size"$'\r\n'"WEEKNUMBERS=1"$'\r\n')"
@@ -186,6 +189,9 @@ for size in 1.000000 2.000000; do
   [ "$L" = $((plain_header + column * scale)) ] || fail "the first page moved by $((L - plain_header)), not one column"
   [ "$(real_region_sum "$numbered_shot" $((GX + cl * scale)) $((GY + ct * scale)) $((GX + cr * scale)) $((GY + cb * scale)))" = "$caption" ] ||
     fail "the top area moved with the week numbers"
+  shift=$((column * scale))
+  [ "$(real_region_sum "$numbered_shot" $((GX + tl * scale + shift)) $((GY + tt * scale)) $((GX + tr * scale + shift)) $((GY + tb * scale)))" = "$title" ] ||
+    fail "the first month's title did not move right by one column with its page"
   widths+=("$plain_w+$((GW - plain_w))")
   stop
 done
