@@ -37,9 +37,28 @@ double ScaleThatFits(double size, int baseWidth, int baseHeight, Size work)
     return size > limit ? limit : size;
 }
 
+int WeekColumnWidth(double scale)
+{
+    return TruncToInt(scale * kWeekColumnBaseWidth);
+}
+
+int WeekNumberFontHeight(double scale)
+{
+    return TruncToInt(scale * kWeekNumberFontBase);
+}
+
+int WeekColumnsBefore(const Rect& control, const WeekColumnBand& band)
+{
+    if (control.top < band.top || control.top >= band.bottom)
+        return 0;
+    if (control.left >= band.rightPage)
+        return 2;
+    return control.left >= band.leftPage ? 1 : 0;
+}
+
 Rect ScaledWindowRect(const Rect& current, int baseWidth, int baseHeight, double scale, const ZoomCuts& cuts)
 {
-    int right = TruncToInt(baseWidth * scale + current.left);
+    int right = TruncToInt(baseWidth * scale + current.left) + cuts.extraWidth;
     int bottom = TruncToInt(baseHeight * scale + current.top);
     if (!cuts.zoomTop)
         bottom = cuts.topCut;

@@ -30,6 +30,27 @@ double ScaleThatFits(double size, int baseWidth, int baseHeight, Size work);
 
 // What the three zoom flags leave of the window, with the cut marks' screen edges (already at
 // the current scale).
+// The week-number columns (DISP/WEEKNUMBERS): one narrow column at the left of each month page.
+// Its width and its font height follow the scale as the window's other sizes do; the font is
+// smaller than the calendar's and the column just holds two of its digits.
+constexpr int kWeekColumnBaseWidth = 14;
+constexpr double kWeekNumberFontBase = 10.0;
+int WeekColumnWidth(double scale);       // trunc(scale * 14)
+int WeekNumberFontHeight(double scale);  // trunc(scale * 10)
+
+// Where the columns go, from the scale-1.0 rectangles: the band of the window that holds the
+// month pages (from the top of the mark below the top area to the top of the mark above the
+// bottom strip) and the left edges of the two pages. A control in the band moves right by one
+// column from the left page's left edge on and by two from the right page's; the top area and
+// the bottom strip stay where they are.
+struct WeekColumnBand {
+    int top = 0;
+    int bottom = 0;
+    int leftPage = 0;
+    int rightPage = 0;
+};
+int WeekColumnsBefore(const Rect& control, const WeekColumnBand& band);
+
 struct ZoomCuts {
     bool zoomTop = true;     // off: the window ends at topCut
     bool zoomBottom = true;  // off (and zoomTop on): the window ends at bottomCut
@@ -37,6 +58,7 @@ struct ZoomCuts {
     int topCut = 0;          // screen top of the mark below the top area
     int bottomCut = 0;       // screen top of the mark above the bottom strip
     int rightCut = 0;        // screen left of the mark before the second month
+    int extraWidth = 0;      // added to the uncut width: the week-number columns
 };
 
 // The window rectangle at scale: the current top-left corner with the scale-1.0 size times the

@@ -138,8 +138,10 @@ constexpr ControlTemplate kStatusControls[] = {
     {CC::Button, 1069, 120, 268, 88, 10, "今日に枠を付ける", kCheckBox, 0, 0},
     // Beside it, under "予定表示".
     {CC::Button, 1070, 14, 268, 88, 10, "配置を記憶する", kCheckBox, 0, 0},
-    // In the button row, left of "設定を保存".
-    {CC::Button, 1074, 14, 290, 88, 10, "デスクトップに置く", kCheckBox, 0, 0},
+    // In the strip left of the buttons, in two rows: the desktop, then the month pages' weeks.
+    {CC::Button, 1074, 7, 286, 96, 10, "デスクトップに置く", kCheckBox, 0, 0},
+    {CC::Button, 1081, 7, 297, 52, 10, "月曜始まり", kCheckBox, 0, 0},
+    {CC::Button, 1082, 60, 297, 42, 10, "週番号", kCheckBox, 0, 0},
 };
 
 // ---- 100: the about box ---------------------------------------------------------------------

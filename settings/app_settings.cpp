@@ -106,6 +106,8 @@ void AppSettings::Load(CProfile& profile)
     profile.ReadBool(kDisp, "BELOW", m_below, false);
     if (m_foreground)
         m_below = false;  // a hand-made file with both keeps the band the window had before BELOW
+    profile.GetInt(kDisp, "WEEKSTART", m_weekStart, 0);
+    profile.ReadBool(kDisp, "WEEKNUMBERS", m_weekNumbers, false);
     for (const ColorKey& k : kColorKeys) {
         profile.ReadInt(kColor, k.key, this->*k.field, k.defaultValue);
     }
@@ -135,6 +137,8 @@ bool AppSettings::Save(CProfile& profile)
     profile.WriteBool(kDisp, "TODAYMARK", m_todayMark);
     profile.WriteBool(kDisp, "KEEPLAYOUT", m_keepLayout);
     profile.WriteBool(kDisp, "BELOW", m_below);
+    profile.WriteInt(kDisp, "WEEKSTART", m_weekStart);
+    profile.WriteBool(kDisp, "WEEKNUMBERS", m_weekNumbers);
     for (const ColorKey& k : kColorKeys) {
         profile.WriteColor(kColor, k.key, this->*k.field);
     }
@@ -233,6 +237,8 @@ void AppSettings::CopyFrom(const AppSettings& other)
     m_todayMark = other.m_todayMark;
     m_keepLayout = other.m_keepLayout;
     m_below = other.m_below;
+    m_weekStart = other.m_weekStart;
+    m_weekNumbers = other.m_weekNumbers;
     for (const ColorKey& k : kColorKeys) {
         this->*k.field = other.*k.field;
     }

@@ -105,6 +105,10 @@ public:
     bool m_below = false;
     void SetForeground(bool on);  // on clears m_below
     void SetBelow(bool on);       // on clears m_foreground
+    // The month pages' weeks: WEEKSTART (1 Monday; 0 and anything else Sunday, kept as stored)
+    // and WEEKNUMBERS (a column of ISO week numbers), written after KEEPLAYOUT.
+    int m_weekStart = 0;
+    bool m_weekNumbers = false;
 
     // COLOR.
     Color m_colorBack = kDefaultColorBack;

@@ -170,6 +170,7 @@ bool CDlgCalendar::OnInitDialog()
     };
     for (int id : kLayoutIds)
         AddLayoutItem(id);
+    CountWeekColumns();
 
     AddStyledLabel(m_clockLabel, m_settings.m_fontTodayTime);
     AddStyledLabel(m_cpuLabel, m_settings.m_fontCpu);

@@ -37,6 +37,7 @@ constexpr unsigned CMD_ABOUT_BOX = 0x0010;
 struct LayoutItem {
     CWindow* control = nullptr;
     Rect rect{};
+    int weekColumns = 0;  // week-number columns left of it, when they are shown
 };
 
 class CDlgCalendar : public CDlgBase, public CMainWindowLink {
@@ -126,6 +127,8 @@ protected:
     void AddLayoutItem(int id);
     void AddStyledLabel(CFontLabel& label, FontSpec& fontRecord);
     void InitMonthPage(CMonthPage& page, CWindow& area, int year, int month);
+    // How many week-number columns lie left of each control and of each page (DISP/WEEKNUMBERS).
+    void CountWeekColumns();
 
     // Messages.
     void OnSysCommand(unsigned command, LParam lParam);
@@ -224,6 +227,9 @@ private:
     std::vector<CFontLabel*> m_styledLabels;
     CMonthPage m_leftPage;
     CMonthPage m_rightPage;
+    int m_leftPageColumns = 0;   // week-number columns up to and with each page's own
+    int m_rightPageColumns = 0;
+    FontSpec m_weekNumberFont;   // the navigation font at the week numbers' size
     int m_shownYear = 0;
     int m_shownMonth = 0;
     std::unique_ptr<CDlgInput> m_inputDlg;

@@ -65,6 +65,21 @@ void CDlgCalendar::AddLayoutItem(int id)
     m_layoutItems.push_back({control, ChildRect(*this, *control)});
 }
 
+void CDlgCalendar::CountWeekColumns()
+{
+    WeekColumnBand band;
+    band.top = ChildRect(*this, m_cutTop).top;
+    band.bottom = ChildRect(*this, m_cutBottom).top;
+    const Rect left = ChildRect(*this, m_leftArea);
+    const Rect right = ChildRect(*this, m_rightArea);
+    band.leftPage = left.left;
+    band.rightPage = right.left;
+    for (LayoutItem& item : m_layoutItems)
+        item.weekColumns = WeekColumnsBefore(item.rect, band);
+    m_leftPageColumns = WeekColumnsBefore(left, band);
+    m_rightPageColumns = WeekColumnsBefore(right, band);
+}
+
 void CDlgCalendar::AddStyledLabel(CFontLabel& label, FontSpec& fontRecord)
 {
     label.BindFont(fontRecord);
@@ -169,8 +184,12 @@ void CDlgCalendar::UpdateLayout(bool buildPages)
         button.SetFont(m_operatorFont.For(operatorFont), true);
     }
 
+    // The week-number columns widen the calendar: what lies right of a column moves by its width
+    // at the scale, so the window grows by exactly the columns and nothing moves without them.
+    const int weekColumn = m_settings.m_weekNumbers ? WeekColumnWidth(scale) : 0;
     for (const LayoutItem& item : m_layoutItems) {
-        const Rect r = ScaleLayoutRect(item.rect, scale);
+        Rect r = ScaleLayoutRect(item.rect, scale);
+        r.Offset(item.weekColumns * weekColumn, 0);
         item.control->MoveWindow(r, true);
     }
 
@@ -192,7 +211,8 @@ void CDlgCalendar::UpdateLayout(bool buildPages)
     m_cutBottom.GetWindowRect(cutBottom);
     m_cutRight.GetWindowRect(cutRight);
     const ZoomCuts cuts{m_settings.m_zoomTop, m_settings.m_zoomBottom, m_settings.m_zoomRight,
-                        cutTop.top,           cutBottom.top,           cutRight.left};
+                        cutTop.top,           cutBottom.top,           cutRight.left,
+                        m_rightPageColumns * weekColumn};
     MoveWindow(ScaledWindowRect(window, m_baseRect.Width(), m_baseRect.Height(), scale, cuts), true);
 
     FontSpec& monthFont = m_settings.m_fontMonth;
@@ -205,8 +225,18 @@ void CDlgCalendar::UpdateLayout(bool buildPages)
 
     SetupTooltips();
 
+    // The week numbers take the navigation buttons' face and colour, smaller, and draw without
+    // smoothing under the colour key as the calendar does.
+    m_weekNumberFont.SetLogFont(operatorFont.m_logFont);
+    m_weekNumberFont.m_color = operatorFont.m_color;
+    m_weekNumberFont.SetSmoothing(smooth);
+    m_weekNumberFont.SetHeight(WeekNumberFontHeight(scale));
+    m_leftPage.SetWeekNumbers(weekColumn, m_leftPageColumns * weekColumn, &m_weekNumberFont);
+    m_rightPage.SetWeekNumbers(weekColumn, m_rightPageColumns * weekColumn, &m_weekNumberFont);
+
     MarkToday();
     for (CMonthPage* page : {&m_leftPage, &m_rightPage}) {
+        page->SetWeekStart(m_settings.m_weekStart);
         page->m_colorHoliday = m_settings.m_colorHoliday;
         page->m_colorSaturday = m_settings.m_colorSaturday;
         page->m_colorSunday = m_settings.m_colorSunday;

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "calendar/month_page_grid.h"
 #include "platform/std_dialogs.h"
 #include "settings/font_spec.h"
 #include "windows/main_window_link.h"
@@ -28,6 +29,8 @@ const MessageEntry CDlgStatus::kEntries[] = {
     msg::Command<&CDlgStatus::OnTodayMarkCheck>(kIdTodayMarkCheck),
     msg::Command<&CDlgStatus::OnKeepLayoutCheck>(kIdKeepLayoutCheck),
     msg::Command<&CDlgStatus::OnBelowCheck>(kIdBelowCheck),
+    msg::Command<&CDlgStatus::OnMondayFirstCheck>(kIdMondayFirstCheck),
+    msg::Command<&CDlgStatus::OnWeekNumbersCheck>(kIdWeekNumbersCheck),
     msg::CommandRange<&CDlgStatus::OnFontSample>(kIdSampleTodayTime, kIdSampleMonth, STN_CLICKED),
     msg::CommandRange<&CDlgStatus::OnFontSample>(kIdSampleMonthOperator, kIdSampleMonthOperator, STN_CLICKED),
     msg::CommandRange<&CDlgStatus::OnColorSwatch>(kIdFirstSwatch, kIdLastSwatch, STN_CLICKED),
@@ -59,6 +62,8 @@ void CDlgStatus::DoDataExchange()
     BindControl(kIdTodayMarkCheck, m_todayMarkCheck);
     BindControl(kIdKeepLayoutCheck, m_keepLayoutCheck);
     BindControl(kIdBelowCheck, m_belowCheck);
+    BindControl(kIdMondayFirstCheck, m_mondayFirstCheck);
+    BindControl(kIdWeekNumbersCheck, m_weekNumbersCheck);
 }
 
 void CDlgStatus::RefreshControls()
@@ -77,6 +82,8 @@ void CDlgStatus::RefreshControls()
     m_todayMarkCheck.SetCheck(m_workSettings.m_todayMark ? 1 : 0);
     m_keepLayoutCheck.SetCheck(m_workSettings.m_keepLayout ? 1 : 0);
     m_belowCheck.SetCheck(m_workSettings.m_below ? 1 : 0);
+    m_mondayFirstCheck.SetCheck(UsableWeekStart(m_workSettings.m_weekStart) == kWeekStartMonday ? 1 : 0);
+    m_weekNumbersCheck.SetCheck(m_workSettings.m_weekNumbers ? 1 : 0);
     Invalidate(true);
 }
 
@@ -133,6 +140,18 @@ void CDlgStatus::OnKeepLayoutCheck()
 void CDlgStatus::OnBelowCheck()
 {
     m_workSettings.SetBelow(!m_workSettings.m_below);
+}
+
+void CDlgStatus::OnMondayFirstCheck()
+{
+    // A stored start other than 0 and 1 shows as Sunday (clear) and becomes Monday when checked.
+    const bool monday = UsableWeekStart(m_workSettings.m_weekStart) == kWeekStartMonday;
+    m_workSettings.m_weekStart = monday ? kWeekStartSunday : kWeekStartMonday;
+}
+
+void CDlgStatus::OnWeekNumbersCheck()
+{
+    m_workSettings.m_weekNumbers = !m_workSettings.m_weekNumbers;
 }
 
 void CDlgStatus::OnFontSample(int id)

@@ -29,6 +29,8 @@ public:
         kIdTodayMarkCheck = 1069,  // DISP/TODAYMARK
         kIdKeepLayoutCheck = 1070,  // DISP/KEEPLAYOUT
         kIdBelowCheck = 1074,       // DISP/BELOW
+        kIdMondayFirstCheck = 1081,  // DISP/WEEKSTART: 1 checked, 0 clear
+        kIdWeekNumbersCheck = 1082,  // DISP/WEEKNUMBERS
     };
     static constexpr int kFontSampleCount = 6;
     static constexpr int kSwatchCount = 12;
@@ -67,6 +69,8 @@ protected:
     void OnTodayMarkCheck();
     void OnKeepLayoutCheck();
     void OnBelowCheck();
+    void OnMondayFirstCheck();
+    void OnWeekNumbersCheck();
     void OnFontSample(int id);
     void OnColorSwatch(int id);
     void OnApply();
@@ -89,4 +93,6 @@ private:
     CButton m_todayMarkCheck;                    // 1069
     CButton m_keepLayoutCheck;                   // 1070
     CButton m_belowCheck;                        // 1074
+    CButton m_mondayFirstCheck;                  // 1081
+    CButton m_weekNumbersCheck;                  // 1082
 };

@@ -8,6 +8,7 @@
 #include "calendar/month_page_grid.h"
 #include "calendar/program_paths.h"
 #include "controls/day_button.h"
+#include "controls/font_label.h"
 #include "platform/controls.h"
 #include "schedule/day_schedule.h"
 #include "settings/font_spec.h"
@@ -18,7 +19,11 @@ namespace {
 constexpr std::uint32_t kCellStyle = WS_CHILD | WS_VISIBLE | BS_NOTIFY | BS_OWNERDRAW;
 static_assert(kCellStyle == 0x5000400B);
 
+// By weekday number, Sunday first.
 const char* const kHeaderNames[7] = {"日", "月", "火", "水", "木", "金", "土"};
+
+// The week numbers: centred both ways in their cells, never clicked.
+constexpr std::uint32_t kWeekNumberStyle = WS_CHILD | WS_VISIBLE | SS_CENTER | SS_CENTERIMAGE;
 
 }  // namespace
 
@@ -56,6 +61,18 @@ void CMonthPage::SetZoom(double zoom)
     m_zoom = zoom;
 }
 
+void CMonthPage::SetWeekStart(int weekStart)
+{
+    m_weekStart = UsableWeekStart(weekStart);
+}
+
+void CMonthPage::SetWeekNumbers(int columnWidth, int gridShift, FontSpec* font)
+{
+    m_weekColumnWidth = columnWidth > 0 ? columnWidth : 0;
+    m_weekGridShift = m_weekColumnWidth > 0 ? gridShift : 0;
+    m_weekFont = font;
+}
+
 void CMonthPage::SetToday(bool markToday, int year, int month, int day)
 {
     m_markToday = markToday;
@@ -79,15 +96,35 @@ void CMonthPage::DestroyCells()
     }
     m_cells.clear();
     m_cells.shrink_to_fit();
+    for (const auto& label : m_weekLabels)
+        label->DestroyWindow();
+    m_weekLabels.clear();
 }
 
-Color CMonthPage::ColumnColor(int column) const
+Color CMonthPage::WeekdayColor(int weekday) const
 {
-    if (column == 0)
+    if (weekday == 0)
         return m_colorSunday;
-    if (column == 6)
+    if (weekday == 6)
         return m_colorSaturday;
     return m_colorWeekday;
+}
+
+void CMonthPage::CreateWeekNumbers(const MonthGrid& grid, const MonthLayout& layout)
+{
+    for (int row = 1; row <= layout.rows; ++row) {
+        char caption[16];
+        std::snprintf(caption, sizeof caption, "%d", WeekNumberOfRow(m_year, m_month, layout, row));
+        auto label = std::make_unique<CFontLabel>();
+        label->CreateControl("STATIC", caption, kWeekNumberStyle, WeekNumberRect(grid, m_weekColumnWidth, row),
+                             m_parent, kWeekNumberId);
+        label->SetBackColor(m_colorBack);
+        if (m_weekFont) {
+            label->BindFont(*m_weekFont);
+            label->ApplyFont();
+        }
+        m_weekLabels.push_back(std::move(label));
+    }
 }
 
 CDayButton* CMonthPage::CreateCell(const char* caption, const Rect& rect, int id)
@@ -105,13 +142,16 @@ bool CMonthPage::Rebuild()
     if (!m_parent || m_cellWidth < 1 || m_cellHeight < 1 || m_year < 1 || m_month < 1)
         return false;
 
-    const int days = DaysInMonth(m_year, m_month);
-    const MonthGrid grid = ScaleMonthGrid(m_cellWidth, m_cellHeight, m_origin, m_zoom);
+    const MonthLayout layout = LayOutMonth(m_year, m_month, m_weekStart);
+    MonthGrid grid = ScaleMonthGrid(m_cellWidth, m_cellHeight, m_origin, m_zoom);
+    grid.x0 += m_weekGridShift;
 
+    // Saturday, Sunday and their colours stay with their weekdays wherever the week starts.
     for (int column = 0; column < 7; ++column) {
-        CDayButton* cell = CreateCell(kHeaderNames[column], CellRect(grid, column, 0), kHeaderCellId);
+        const int weekday = layout.WeekdayOfColumn(column);
+        CDayButton* cell = CreateCell(kHeaderNames[weekday], CellRect(grid, column, 0), kHeaderCellId);
         cell->m_colorBack = m_colorBack;
-        cell->m_colorDay = ColumnColor(column);
+        cell->m_colorDay = WeekdayColor(weekday);
     }
 
     std::string dir;
@@ -121,8 +161,8 @@ bool CMonthPage::Rebuild()
     DaySchedule schedule;
     const std::string dataDir = GetDataDir();
 
-    for (int day = 1; day <= days; ++day) {
-        const DayCellPlace place = PlaceOfDay(m_year, m_month, day);
+    for (int day = 1; day <= layout.days; ++day) {
+        const DayCellPlace place = layout.PlaceOf(day);
         char caption[16];
         std::snprintf(caption, sizeof caption, "%d", day);
         CDayButton* cell = CreateCell(caption, CellRect(grid, place.column, place.row), kDayCellId);
@@ -144,9 +184,11 @@ bool CMonthPage::Rebuild()
             if (m_toolTip)
                 m_toolTip->AddTool(cell, holidayName);
         } else {
-            cell->m_colorDay = ColumnColor(place.column);
+            cell->m_colorDay = WeekdayColor(layout.WeekdayOfColumn(place.column));
         }
     }
+    if (m_weekColumnWidth > 0)
+        CreateWeekNumbers(grid, layout);
     return true;
 }
 

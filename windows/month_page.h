@@ -1,15 +1,20 @@
 #pragma once
 // One month shown over an area of its owner window: a header row of weekday names and one day
-// cell per day, in seven columns from Sunday. The page draws nothing itself; it creates, places,
-// colours and owns the cells, and builds all of them anew on every Rebuild, reading the holiday
-// list and the day files again each time.
+// cell per day, in seven columns from Sunday or Monday, and optionally a column of ISO week
+// numbers at its left. The page draws nothing itself; it creates, places, colours and owns the
+// cells, and builds all of them anew on every Rebuild, reading the holiday list and the day files
+// again each time.
 
+#include <memory>
 #include <vector>
 
 #include "controls/record_font.h"
 #include "os/win_types.h"
 
 class CDayButton;
+class CFontLabel;
+struct MonthGrid;
+struct MonthLayout;
 class CToolTip;
 class CWindow;
 class FontSpec;
@@ -26,6 +31,12 @@ public:
     void SetMonth(int year, int month);
     void SetFont(FontSpec* font);
     void SetZoom(double zoom);
+    // The weekday of the first column (0 Sunday, 1 Monday; others count as Sunday).
+    void SetWeekStart(int weekStart);
+    // A week-number column columnWidth pixels wide (at the zoom; 0: none) left of the grid, which
+    // moves right by gridShift pixels to make room for it and for any column left of the page.
+    // The numbers are drawn with font, whose colour they take where it reads on the background.
+    void SetWeekNumbers(int columnWidth, int gridShift, FontSpec* font);
     // Which day is today and whether its cell carries the today mark. Cells built from now on
     // follow it; the cells shown now are marked or unmarked at once, without a rebuild.
     void SetToday(bool markToday, int year, int month, int day);
@@ -42,6 +53,8 @@ public:
     int Month() const { return m_month; }
     double Zoom() const { return m_zoom; }
     const std::vector<CDayButton*>& Cells() const { return m_cells; }
+    // The week-number labels, one per week row from the first; empty without the column.
+    const std::vector<std::unique_ptr<CFontLabel>>& WeekNumberLabels() const { return m_weekLabels; }
 
     Color m_colorHoliday = 0;
     Color m_colorSaturday = 0;
@@ -51,11 +64,13 @@ public:
 
     static constexpr int kHeaderCellId = 2;
     static constexpr int kDayCellId = 1;
+    static constexpr int kWeekNumberId = 3;
 
 private:
     CDayButton* CreateCell(const char* caption, const Rect& rect, int id);
     bool IsMarkedToday(int day) const;
-    Color ColumnColor(int column) const;
+    Color WeekdayColor(int weekday) const;
+    void CreateWeekNumbers(const MonthGrid& grid, const MonthLayout& layout);
 
     int m_cellWidth = 0;
     int m_cellHeight = 0;
@@ -72,4 +87,9 @@ private:
     int m_todayMonth = 0;
     int m_todayDay = 0;
     std::vector<CDayButton*> m_cells;
+    int m_weekStart = 0;
+    int m_weekColumnWidth = 0;
+    int m_weekGridShift = 0;
+    FontSpec* m_weekFont = nullptr;
+    std::vector<std::unique_ptr<CFontLabel>> m_weekLabels;
 };

@@ -31,6 +31,7 @@ const std::string kNonDefaultFile =
     "[DISP_TIME]\r\nYEAR=0\r\nMONTH=0\r\nDAY=0\r\nYOUBI=1\r\nHH=0\r\nMM=0\r\nSS=0\r\n"
     "[DISP]\r\nFOREGROUND=1\r\nBACKTRPRCY=1\r\nZOOMTOP=0\r\nZOOMBTM=0\r\nZOOMRIGHT=0\r\nFIX=1\r\n"
     "X=-20\r\nY=300\r\nSIZE=1.400000\r\nALPHA=10\r\nTODAYMARK=1\r\nKEEPLAYOUT=1\r\n"
+    "WEEKSTART=1\r\nWEEKNUMBERS=1\r\n"
     "[COLOR]\r\nBACK=1\r\nCPU=2\r\nCPUBACK=3\r\nZOOMON=4\r\nZOOMLEAVE=5\r\nZOOMCLICK=6\r\nZOOMAROUND=7\r\n"
     "CTRLON=8\r\nCTRLLEAVE=9\r\nCTRLCLICK=10\r\nCTRLAROUND=11\r\nDAY=12\r\nSATURDAY=13\r\nSUNDAY=14\r\nHOLIDAY=15\r\n"
     "[FONT_TODAYTIME]\r\nHEIGHT=16\r\nWEIGHT=700\r\nITARIC=1\r\nFACENAME=IPAGothic\r\nCOLOR=100\r\n"
@@ -104,6 +105,7 @@ TEST(AppSettingsFile, SaveKeepsEveryLineItDoesNotOwn)
               "Unknown=keep me\r\n"
               "FOREGROUND=0\r\nBACKTRPRCY=0\r\nZOOMTOP=1\r\nZOOMBTM=1\r\nZOOMRIGHT=1\r\nFIX=0\r\n"
               "Y=0\r\nSIZE=1.000000\r\nALPHA=128\r\nTODAYMARK=0\r\nKEEPLAYOUT=0\r\nBELOW=0\r\n"
+              "WEEKSTART=0\r\nWEEKNUMBERS=0\r\n"
               "\r\n"
               "[MINE]\r\n"
               "a=b\n"
@@ -180,6 +182,60 @@ TEST(AppSettingsFile, TheTodayMarkIsOffUnlessStoredAsOne)
         copy.CopyFrom(loaded);
         EXPECT_EQ(copy.m_todayMark, c.mark) << c.disp;
     }
+}
+
+// The week keys: WEEKSTART is kept as stored (only 1 means Monday), WEEKNUMBERS is on only for 1;
+// a file without them shows Sunday-first weeks without numbers.
+TEST(AppSettingsFile, TheWeekKeysReadAsStoredAndAreWrittenBackUnchanged)
+{
+    const struct {
+        const char* disp;
+        int weekStart;
+        bool weekNumbers;
+        const char* savedStart;
+        const char* savedNumbers;
+    } cases[] = {
+        {"", 0, false, "0", "0"},
+        {"WEEKSTART=1\r\nWEEKNUMBERS=1\r\n", 1, true, "1", "1"},
+        {"WEEKSTART=0\r\nWEEKNUMBERS=0\r\n", 0, false, "0", "0"},
+        {"WEEKSTART=6\r\nWEEKNUMBERS=2\r\n", 6, false, "6", "0"},
+        {"WEEKSTART=-3\r\nWEEKNUMBERS=-1\r\n", -3, false, "-3", "0"},
+        {"WEEKSTART=mon\r\nWEEKNUMBERS=yes\r\n", 0, false, "0", "0"},
+    };
+    for (const auto& c : cases) {
+        ProgramDir dir;
+        dir.WriteIni(std::string("[DISP]\r\nALPHA=200\r\n") + c.disp);
+        AppSettings loaded;
+        loaded.m_weekStart = 99;
+        loaded.m_weekNumbers = !c.weekNumbers;
+        loaded.Load();
+        EXPECT_EQ(loaded.m_weekStart, c.weekStart) << c.disp;
+        EXPECT_EQ(loaded.m_weekNumbers, c.weekNumbers) << c.disp;
+        const std::string saved = SavedBytes(loaded);
+        EXPECT_NE(saved.find(std::string("KEEPLAYOUT=0\r\nBELOW=0\r\nWEEKSTART=") + c.savedStart + "\r\nWEEKNUMBERS=" +
+                             c.savedNumbers + "\r\n"),
+                  std::string::npos)
+            << c.disp;
+    }
+}
+
+// A file written by hand with both week keys set goes through a load and a save byte for byte.
+TEST(AppSettingsFile, AFileWithTheWeekKeysOnComesBackByteForByte)
+{
+    std::string file = "; mine\r\n[MINE]\r\na=b\n" + ReadTestData("golden_defaults.ini");
+    for (const char* key : {"WEEKSTART=", "WEEKNUMBERS="}) {
+        const std::size_t at = file.find(key) + std::strlen(key);
+        ASSERT_EQ(file[at], '0');
+        file[at] = '1';
+    }
+    ProgramDir dir;
+    dir.WriteIni(file);
+    AppSettings loaded;
+    loaded.Load();
+    EXPECT_EQ(loaded.m_weekStart, 1);
+    EXPECT_TRUE(loaded.m_weekNumbers);
+    ASSERT_TRUE(loaded.Save());
+    EXPECT_EQ(dir.ReadIni(), file);
 }
 
 // The window's own state goes into the file alone: its ten keys change in their lines (or join

@@ -58,8 +58,8 @@ TEST(ShippedSettings, IsCodePage932WithCrLfAndEveryKeyTheProgramSaves)
         }
     }
     EXPECT_EQ(file.substr(file.size() - 2), "\r\n");
-    // Nine section lines, 7 + 13 + 15 keys and six font sections of 15 keys.
-    EXPECT_EQ(lines, 9u + 7u + 13u + 15u + 6u * 15u);
+    // Nine section lines, 7 + 15 + 15 keys and six font sections of 15 keys.
+    EXPECT_EQ(lines, 9u + 7u + 15u + 15u + 6u * 15u);
 }
 
 TEST(ShippedSettings, LoadingAndSavingItGivesItBackByteForByte)
@@ -75,6 +75,9 @@ TEST(ShippedSettings, LoadingAndSavingItGivesItBackByteForByte)
     ASSERT_TRUE(loaded.Save());
     EXPECT_EQ(empty.ReadIni(), shipped);
     EXPECT_TRUE(loaded.m_todayMark);
+    // Weeks from Sunday without numbers, as a file without the keys shows them.
+    EXPECT_EQ(loaded.m_weekStart, 0);
+    EXPECT_FALSE(loaded.m_weekNumbers);
 }
 
 // The six fonts name the face the program really draws them with, smoothed; the window keeps what

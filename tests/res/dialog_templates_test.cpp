@@ -85,7 +85,7 @@ const OrderCase kOrders[] = {
     {104, {1037}},
     {105, {1049, 1041, 1042, 1043, 1044, 1045, 1046, 1047, 1050, 1024, 1067, 1051, 1052, 1054, 1055,
            1056, 1057, 1066, 1058, 1059, 1060, 1061, 1053, 1062, 1063, 1064, 1065, 1, 2, -1, -1, -1, -1,
-           -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1068, 3, 1069, 1070, 1074}},
+           -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1068, 3, 1069, 1070, 1074, 1081, 1082}},
 };
 
 TEST(DialogTemplates, ControlsComeInTemplateOrder)
@@ -208,7 +208,9 @@ const ControlCase kControls[] = {
     {105, 2, 197, 287, 18, 16, ControlClass::Button, BS_PUSHBUTTON, 0, u8"×", 0, WS_EX_STATICEDGE},
     {105, 1069, 120, 268, 88, 10, ControlClass::Button, BS_AUTOCHECKBOX, 0, u8"今日に枠を付ける", 0},
     {105, 1070, 14, 268, 88, 10, ControlClass::Button, BS_AUTOCHECKBOX, 0, u8"配置を記憶する", 0},
-    {105, 1074, 14, 290, 88, 10, ControlClass::Button, BS_AUTOCHECKBOX, 0, u8"デスクトップに置く", 0},
+    {105, 1074, 7, 286, 96, 10, ControlClass::Button, BS_AUTOCHECKBOX, 0, u8"デスクトップに置く", 0},
+    {105, 1081, 7, 297, 52, 10, ControlClass::Button, BS_AUTOCHECKBOX, 0, u8"月曜始まり", 0},
+    {105, 1082, 60, 297, 42, 10, ControlClass::Button, BS_AUTOCHECKBOX, 0, u8"週番号", 0},
     {100, -1, 11, 17, 20, 20, ControlClass::Static, SS_ICON, 0, nullptr, 128},  // the first unnumbered
     {100, 1, 178, 7, 50, 16, ControlClass::Button, BS_DEFPUSHBUTTON, 0, u8"OK", 0},
 };
@@ -240,14 +242,15 @@ TEST(DialogTemplates, KeyControlsHaveTheirRectangleKindAndText)
     }
 }
 
-// The check boxes added to a finished window (the today mark, keeping the layout, the desktop): each must fit
+// The check boxes added to a finished window (the today mark, keeping the layout, the desktop, the
+// weeks' start and numbers): each must fit
 // in the window and cover no other control (the group boxes included), so that nothing had to
 // move for them.
 TEST(DialogTemplates, TheAddedCheckBoxesOverlapNothingInTheSettingsWindow)
 {
     const DialogTemplate* t = FindDialogTemplate(105);
     ASSERT_NE(t, nullptr);
-    for (int id : {1069, 1070, 1074}) {
+    for (int id : {1069, 1070, 1074, 1081, 1082}) {
         SCOPED_TRACE(id);
         const ControlTemplate* box = FindControl(*t, id);
         ASSERT_NE(box, nullptr);

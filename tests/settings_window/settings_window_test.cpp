@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/dialog.h"
+#include "controls/day_button.h"
 #include "controls/font_label.h"
 #include "platform/controls.h"
 #include "platform/work_area.h"
@@ -189,7 +190,7 @@ TEST_F(OpeningTest, EveryClickableControlIsWhatAClickAtItsCentreHits)
         ASSERT_NE(control, nullptr) << c.id;
         EXPECT_TRUE(HitAtCentre(*control)) << "control " << c.id << " is covered at its centre";
     }
-    EXPECT_EQ(clickable, 34);  // 10 check boxes, 6 samples, 15 swatches, 3 buttons
+    EXPECT_EQ(clickable, 36);  // 12 check boxes, 6 samples, 15 swatches, 3 buttons
 }
 
 // A click routed by the window reaches each swatch and sample (its chooser runs) and each check
@@ -344,7 +345,8 @@ TEST_F(EditingTest, TheAddedFlagBoxesShowAndTurnOverTheirSettingUntilApplyAndSav
         bool AppSettings::*field;
     } flags[] = {{CDlgStatus::kIdTodayMarkCheck, "TODAYMARK", &AppSettings::m_todayMark},
                  {CDlgStatus::kIdKeepLayoutCheck, "KEEPLAYOUT", &AppSettings::m_keepLayout},
-                 {CDlgStatus::kIdBelowCheck, "BELOW", &AppSettings::m_below}};
+                 {CDlgStatus::kIdBelowCheck, "BELOW", &AppSettings::m_below},
+                 {CDlgStatus::kIdWeekNumbersCheck, "WEEKNUMBERS", &AppSettings::m_weekNumbers}};
     for (const auto& flag : flags) {
         for (const bool stored : {true, false}) {
             SCOPED_TRACE(testing::Message() << flag.key << " " << stored);
@@ -396,6 +398,38 @@ TEST_F(EditingTest, TheDesktopBoxGivesUpStayOnTopInTheWorkingCopy)
     StatusCommand(CDlgStatus::kIdSave);
     EXPECT_EQ(StoredInt("DISP", "BELOW"), 1);
     EXPECT_EQ(StoredInt("DISP", "FOREGROUND"), 0);
+}
+
+// "月曜始まり" shows WEEKSTART 1 as checked and anything else (a missing key, 0, a value the
+// window does not offer) as clear; clicking it writes 1 or 0 into the working copy, and "適用"
+// and "設定を保存" take it on as for the other boxes. The main window's pages follow on "適用".
+TEST_F(EditingTest, TheMondayBoxShowsAndSetsTheWeekStart)
+{
+    const struct {
+        const char* stored;
+        int checked;
+        int afterClick;
+    } cases[] = {{"", 0, 1}, {"WEEKSTART=0\r\n", 0, 1}, {"WEEKSTART=1\r\n", 1, 0}, {"WEEKSTART=6\r\n", 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        WriteSettings(std::string("[DISP]\r\n") + c.stored);
+        Open();
+        OpenSettingsFromTray();
+        CButton* box = Check(Status(), CDlgStatus::kIdMondayFirstCheck);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->GetCheck(), c.checked);
+        const int before = Main().Settings().m_weekStart;
+        ClickControl(*box);
+        EXPECT_EQ(box->GetCheck(), c.afterClick);
+        EXPECT_EQ(Status().m_workSettings.m_weekStart, c.afterClick);
+        EXPECT_EQ(Main().Settings().m_weekStart, before);
+        StatusCommand(CDlgStatus::kIdApply);
+        EXPECT_EQ(Main().Settings().m_weekStart, c.afterClick);
+        // The first page's header now starts with the weekday the box names.
+        EXPECT_EQ(Main().LeftPage().Cells().at(0)->GetWindowText(), c.afterClick ? "月" : "日");
+        StatusCommand(CDlgStatus::kIdSave);
+        EXPECT_EQ(StoredInt("DISP", "WEEKSTART"), c.afterClick);
+    }
 }
 
 using ApplyAndSaveTest = SettingsWindowTest;
