@@ -141,7 +141,7 @@ constexpr ControlTemplate kStatusControls[] = {
     // In the strip left of the buttons, in two rows: the desktop, then the month pages' weeks.
     {CC::Button, 1074, 7, 286, 96, 10, "デスクトップに置く", kCheckBox, 0, 0},
     {CC::Button, 1081, 7, 297, 52, 10, "月曜始まり", kCheckBox, 0, 0},
-    {CC::Button, 1082, 60, 297, 42, 10, "週番号", kCheckBox, 0, 0},
+    {CC::Button, 1082, 63, 297, 39, 10, "週番号", kCheckBox, 0, 0},
 };
 
 // ---- 100: the about box ---------------------------------------------------------------------

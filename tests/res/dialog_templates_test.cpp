@@ -210,7 +210,7 @@ const ControlCase kControls[] = {
     {105, 1070, 14, 268, 88, 10, ControlClass::Button, BS_AUTOCHECKBOX, 0, u8"配置を記憶する", 0},
     {105, 1074, 7, 286, 96, 10, ControlClass::Button, BS_AUTOCHECKBOX, 0, u8"デスクトップに置く", 0},
     {105, 1081, 7, 297, 52, 10, ControlClass::Button, BS_AUTOCHECKBOX, 0, u8"月曜始まり", 0},
-    {105, 1082, 60, 297, 42, 10, ControlClass::Button, BS_AUTOCHECKBOX, 0, u8"週番号", 0},
+    {105, 1082, 63, 297, 39, 10, ControlClass::Button, BS_AUTOCHECKBOX, 0, u8"週番号", 0},
     {100, -1, 11, 17, 20, 20, ControlClass::Static, SS_ICON, 0, nullptr, 128},  // the first unnumbered
     {100, 1, 178, 7, 50, 16, ControlClass::Button, BS_DEFPUSHBUTTON, 0, u8"OK", 0},
 };
