@@ -38,7 +38,9 @@ running() {
   local stat
   stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
   stat=${stat##*) }
-  [ "${stat%% *}" != Z ]
+  # A child that ended was reaped, and its number may be another process's by now: only this
+  # script's own children count.
+  [ "${stat%% *}" != Z ] && [ "$(cut -d ' ' -f 2 <<<"$stat")" = "$$" ]
 }
 # Ends one process this script started: SIGTERM, then SIGKILL if it has not ended within five
 # seconds (an X server that receives SIGTERM while it resets after SIGHUP may never end). It is
@@ -47,6 +49,7 @@ running() {
 end_process() {
   local i
   [ -n "$1" ] || return 0
+  running "$1" || return 0
   kill "$1" 2>/dev/null
   for i in $(seq 1 100); do
     running "$1" || return 0

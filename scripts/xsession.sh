@@ -198,6 +198,18 @@ xsession_start_xfwm4() {
 }
 
 # True once the process has ended (an ended child not waited for yet counts as ended).
+# True while PID is a running child of this shell (or of the subshell that asks). The shell reaps
+# a child as soon as it ends, and the kernel may then give its number to any new process on the
+# machine (another test's program, say): a process is only signalled while this holds.
+xsession_own() {
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  stat=${stat##*) }
+  set -- ${stat%% *} $(cut -d ' ' -f 2 <<<"$stat")
+  [ "$1" != Z ] && { [ "$2" = "$$" ] || [ "$2" = "$BASHPID" ]; }
+}
+xsession_not_own() { ! xsession_own "$1"; }
+
 xsession_gone() {
   [ ! -e "/proc/$1" ] || awk '{ sub(/.*\) /, ""); exit !($1 == "Z") }' "/proc/$1/stat" 2>/dev/null
 }
@@ -286,9 +298,14 @@ xsession_fail() {  # MESSAGE LOG...
 xsession_end() {  # NAME PID [SECONDS]
   local name=$1 pid=$2 seconds=${3:-10} program
   [ -n "$pid" ] || return 0
+  # One that ended before is only waited for: its number may be another process's by now.
+  if ! xsession_own "$pid"; then
+    wait "$pid" 2>/dev/null || true
+    return 0
+  fi
   program=$(cat "/proc/$pid/comm" 2>/dev/null || true)
   kill "$pid" 2>/dev/null || true
-  if ! xsession_wait "$seconds" xsession_gone "$pid"; then
+  if ! xsession_wait "$seconds" xsession_not_own "$pid"; then
     echo "$name ($program, process $pid) did not end within $seconds s of SIGTERM: killed" >&2
     kill -KILL "$pid" 2>/dev/null || true
   fi

@@ -114,7 +114,7 @@ e2e_report_no_window() {
 }
 
 e2e_stop_program() {
-  if [ -n "${PROG_PID:-}" ] && kill -0 "$PROG_PID" 2>/dev/null; then
+  if [ -n "${PROG_PID:-}" ] && xsession_own "$PROG_PID"; then
     kill "$PROG_PID" 2>/dev/null || true
     wait "$PROG_PID" 2>/dev/null || true
   fi
