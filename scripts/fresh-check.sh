@@ -56,6 +56,9 @@ release_root() {
   done
 }
 trap release_root EXIT
+# A stop by a signal ends the script through its exit trap too, so no mount of the root stays.
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
 
 times=()
 step() {  # NAME COMMAND...: runs COMMAND, records how long it took
