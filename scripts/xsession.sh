@@ -104,7 +104,7 @@ xsession_start_tray() {
     --transparent false --SetDockType true --expand false >>"$XSESSION_DIR/trayer.log" 2>&1 &
   XSESSION_TRAY=$!
   xsession_wait_up "$XSESSION_TRAY" 20 xsession_has_tray ||
-    xsession_fail "the tray host (trayer) did not start" "$XSESSION_DIR/trayer.log"
+    xsession_fail "the tray host (trayer) did not start" "$XSESSION_DIR/trayer.log" "$XSESSION_DIR"/*wm*.log "$XSESSION_DIR"/openbox*.log
 }
 
 # The tray host is up once the window manager has mapped its panel: a panel that stays unmapped
@@ -169,10 +169,12 @@ xsession_openbox_ready() { [ -e "$XSESSION_DIR/openbox.ready" ] && xsession_has_
 # have its first map missed, and a test reads a work area that is not there yet. PROPERTY, when
 # given, is one that this window manager sets later still.
 xsession_has_wm() {  # [PROPERTY]
-  local props
+  local props check
   props=$(xprop -root _NET_SUPPORTING_WM_CHECK _NET_WORKAREA ${1:-} 2>/dev/null) || return 1
-  grep -q '^_NET_SUPPORTING_WM_CHECK.*window id' <<<"$props" && grep -q '^_NET_WORKAREA.* = ' <<<"$props" &&
-    { [ -z "${1:-}" ] || grep -q "^$1.* = " <<<"$props"; }
+  check=$(sed -n 's/^_NET_SUPPORTING_WM_CHECK.*window id # \(0x[0-9a-f]*\).*/\1/p' <<<"$props")
+  # The root's properties outlive a window manager that was replaced: its check window must exist.
+  [ -n "$check" ] && xprop -id "$check" _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
+    grep -q '^_NET_WORKAREA.* = ' <<<"$props" && { [ -z "${1:-}" ] || grep -q "^$1.* = " <<<"$props"; }
 }
 
 xsession_start_xfwm4() {
@@ -197,19 +199,26 @@ xsession_start_xfwm4() {
   fi
 }
 
-# True once the process has ended (an ended child not waited for yet counts as ended).
-# True while PID is a running child of this shell (or of the subshell that asks). The shell reaps
-# a child as soon as it ends, and the kernel may then give its number to any new process on the
-# machine (another test's program, say): a process is only signalled while this holds.
+# True while PID is a running descendant of this shell (or of the subshell that asks): a child,
+# or a process a child started (xfwm4 inside its D-Bus session). The shell reaps a child as soon
+# as it ends, and the kernel may then give its number to any new process on the machine (another
+# test's program, say): a process is only signalled while this holds.
 xsession_own() {
-  local stat
-  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
-  stat=${stat##*) }
-  set -- ${stat%% *} $(cut -d ' ' -f 2 <<<"$stat")
-  [ "$1" != Z ] && { [ "$2" = "$$" ] || [ "$2" = "$BASHPID" ]; }
+  local pid=$1 stat state parent level
+  for level in 1 2 3 4; do
+    stat=$(cat "/proc/$pid/stat" 2>/dev/null) || return 1
+    stat=${stat##*) }
+    state=${stat%% *} parent=$(cut -d ' ' -f 2 <<<"$stat")
+    [ "$level" != 1 ] || [ "$state" != Z ] || return 1
+    [ "$parent" != "$$" ] && [ "$parent" != "$BASHPID" ] || return 0
+    [ "$parent" -gt 1 ] 2>/dev/null || return 1
+    pid=$parent
+  done
+  return 1
 }
 xsession_not_own() { ! xsession_own "$1"; }
 
+# True once the process has ended (an ended child not waited for yet counts as ended).
 xsession_gone() {
   [ ! -e "/proc/$1" ] || awk '{ sub(/.*\) /, ""); exit !($1 == "Z") }' "/proc/$1/stat" 2>/dev/null
 }

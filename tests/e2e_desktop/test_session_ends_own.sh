@@ -35,5 +35,16 @@ own=$!
 xsession_own "$own" || fail "a running child does not count as the shell's own"
 xsession_end "a running child" "$own" 5
 xsession_own "$own" && fail "xsession_end left the shell's own child running"
+# A process a child started (xfwm4 inside its D-Bus session) is the test's own as well.
+work=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-own.XXXXXX")
+bash -c 'sleep 120 & echo $! > "$1"; wait' sh "$work/pid" &
+parent=$!
+xsession_wait 5 test -s "$work/pid" || fail "the grandchild did not start"
+grandchild=$(cat "$work/pid")
+rm -rf "$work"
+xsession_own "$grandchild" || fail "a process a child started does not count as the shell's own"
+xsession_end "a grandchild" "$grandchild" 5
+xsession_own "$grandchild" && fail "xsession_end left the grandchild running"
+wait "$parent" 2>/dev/null || true
 stranger_runs || fail "the stand-in process ended"
 echo "only the test's own running processes were signalled"

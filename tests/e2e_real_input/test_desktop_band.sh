@@ -9,7 +9,7 @@
 set -euo pipefail
 source "$(dirname "$0")/real_lib.sh"
 e2e_pin_today
-programs_need xlogo
+programs_need xclock
 [ -x "${TESSALY_XSHOWDESKTOP:-}" ] || { echo "TESSALY_XSHOWDESKTOP names no program" >&2; exit 1; }
 
 real_start "$1" "$2" $'[DISP]\nX=300\nY=200\nALPHA=255\nBELOW=1\n'
@@ -17,7 +17,7 @@ WM=$REAL_WM
 xsession_wait 10 tray_window_at "$MAIN_WID" 300 200 || { echo "the window did not open at (300, 200)" >&2; exit 1; }
 shot() { echo "$ARTIFACTS/desktop-band-$WM-$1.png"; }
 OTHER_PID=
-cleanup_other() { [ -z "$OTHER_PID" ] || xsession_end "xlogo" "$OTHER_PID"; }
+cleanup_other() { [ -z "$OTHER_PID" ] || xsession_end "xclock" "$OTHER_PID"; }
 trap 'cleanup_other; e2e_teardown' EXIT
 fail() {
   xsession_screenshot "$(shot failed)" || true
@@ -48,14 +48,15 @@ echo "pass: below, no taskbar or pager entry, on every workspace"
 
 # A normal window over the gadget's top-left part (the clock and the first month), away from the
 # second month, where the clicks on the gadget land.
-xlogo -geometry 220x220+250+150 >/dev/null 2>&1 &
+xclock -geometry 220x220+250+150 >/dev/null 2>&1 &
 OTHER_PID=$!
-# xlogo names no process id on its window; it is the one xlogo window of this display.
-other_window() { xdotool search --onlyvisible --classname '^xlogo$' 2>/dev/null | head -n 1; }
+# xclock names no process id on its window; it is the one xclock window of this display. (Not
+# xlogo: an xfwm4 started while an xlogo window is on the display dies of an X error, BadGC.)
+other_window() { xdotool search --onlyvisible --classname '^xclock$' 2>/dev/null | head -n 1; }
 other_window_up() { [ -n "$(other_window)" ]; }
-xsession_wait 20 other_window_up || fail "xlogo mapped no window"
+xsession_wait 20 other_window_up || fail "xclock mapped no window"
 OTHER_WID=$(other_window)
-xsession_wait 15 real_viewable "$OTHER_WID" || fail "xlogo is not viewable"
+xsession_wait 15 real_viewable "$OTHER_WID" || fail "xclock is not viewable"
 # A point where both lie: the other window must be seen there.
 OVER_X=380 OVER_Y=300
 other_over() { real_above "$OTHER_WID" "$MAIN_WID" && on_top_at "$OTHER_WID" "$OVER_X" "$OVER_Y"; }
