@@ -37,7 +37,7 @@ fi
 source "$here/tests/support/e2e_lib.sh"
 programs_need compare
 artifacts=$programs/soak-artifacts
-rm -rf "$artifacts"
+rm -f "$artifacts"/soak-*.png "$artifacts/rss-anon.txt" "$artifacts/program.log"
 e2e_pin_today  # the note stays today's even when a midnight passes during the run
 e2e_setup "$programs/bin/tessaly" "$artifacts"
 e2e_prog_dir $'[DISP]\r\nX=40\r\nY=40\r\nBACKTRPRCY=1\r\n'
@@ -46,22 +46,27 @@ printf 'Tessaly soak note,16777215,1,140' > "$PROG_DIR/data/$(printf '%04d%02d%0
 e2e_launch
 xsession_wait 10 e2e_window_at "$MAIN_WID" 40 40 || { echo "the window did not open at (40, 40)" >&2; exit 1; }
 
-# The conditions of the run: no compositor, the window cut to its shape, the note running (its
-# line differs between two screenshots a moment apart).
+# The conditions of the run: no compositor, the window cut to its shape, and the note running:
+# its line (label 1003, dialog units (2, 38)-(87, 46) of the 177 x 211 window) changes from the
+# template's text at the first tick, and then again as the note moves on.
 xsession_has_compositor && { echo "a compositor runs: the colour key would not be a shape" >&2; exit 1; }
 xwininfo -shape -id "$MAIN_WID" | grep -q 'Window shape extents' ||
   { echo "the window has no shape: the colour key is not on" >&2; exit 1; }
 xsession_geometry "$MAIN_WID"
-line_of() {  # the clock, processor and today-information lines of a screenshot
-  convert "$1" -crop "${GW}x$((GH / 4))+${GX}+${GY}" +repage "$2"
+line_of() {
+  local x0=$((GX + 2 * GW / 177)) y0=$((GY + 38 * GH / 211)) x1=$((GX + 87 * GW / 177)) y1=$((GY + 46 * GH / 211))
+  convert "$1" -crop "$((x1 - x0 + 1))x$((y1 - y0 + 1))+${x0}+${y0}" +repage "$2"
 }
 xsession_screenshot "$artifacts/soak-start.png"
-line_of "$artifacts/soak-start.png" "$PROG_DIR/line-1.png"
-running() {
-  xsession_screenshot "$PROG_DIR/now.png" && line_of "$PROG_DIR/now.png" "$PROG_DIR/line-2.png" &&
-    [ "$(compare -metric AE "$PROG_DIR/line-1.png" "$PROG_DIR/line-2.png" null: 2>&1 || true)" != 0 ]
+line_of "$artifacts/soak-start.png" "$PROG_DIR/line-before.png"
+line_moved() {  # the line now differs from line-before.png; it is kept as line-now.png
+  xsession_screenshot "$PROG_DIR/now.png" && line_of "$PROG_DIR/now.png" "$PROG_DIR/line-now.png" &&
+    [ "$(compare -metric AE "$PROG_DIR/line-before.png" "$PROG_DIR/line-now.png" null: 2>&1 || true)" != 0 ]
 }
-xsession_wait 20 running || { echo "the top lines of the window do not change (see soak-start.png)" >&2; exit 1; }
+xsession_wait 20 line_moved || { echo "the today-information line never changed (see soak-start.png)" >&2; exit 1; }
+mv "$PROG_DIR/line-now.png" "$PROG_DIR/line-before.png"
+xsession_wait 20 line_moved ||
+  { cp "$PROG_DIR/now.png" "$artifacts/soak-still.png"; echo "today's note does not run (see soak-still.png)" >&2; exit 1; }
 
 samples=$artifacts/rss-anon.txt
 page_kb=$(( $(getconf PAGESIZE) / 1024 ))
