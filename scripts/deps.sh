@@ -10,7 +10,7 @@
 set -euo pipefail
 
 # Building the gadget.
-build_packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev libx11-dev libxext-dev libxfixes-dev)
+build_packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev libx11-dev libxcb1-dev libxext-dev libxfixes-dev)
 # What the gadget uses while it runs: Qt's Japanese texts and the fonts it draws with.
 run_packages=(qt6-translations-l10n fonts-ipafont-gothic)
 # A virtual X display with a window manager and a tray host, and the tools that wait for a
