@@ -1,10 +1,12 @@
-// What the holiday-list reader takes from tricky lines, byte for byte.
+// What the holiday-list reader takes from tricky lines, byte for byte, and that a list read for
+// the months a page shows answers those months exactly as the whole list does.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "calendar/dates.h"
 #include "calendar/holiday_table.h"
 #include "calendar/user_message.h"
 #include "support/temp_dir.h"
@@ -139,6 +141,72 @@ TEST_F(HolidayReader, ReadsLinesOfAnyEndInFileOrder)
         "e,Y,2030,12,31";
     EXPECT_EQ(Read(bytes), (std::vector<std::string>{"D 1/1 a", "D 2/2 c", "W 2 5 3 b", "Y 2030-12-31 e"}));
     EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(HolidayReader, ABigListGivesEveryMonthItsOwnHolidays)
+{
+    // Rules for every month in a list of 200,000 lines, with remarks and broken lines between
+    // them: each month's page reads only what it needs and must mark the same days, by the same
+    // names, as the whole list does.
+    std::string bytes = "名前,種別,月,日/曜日,週\r\n";
+    static const char* const kCodes[] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
+    for (int i = 0; i < 50'000; ++i) {
+        const int month = i % 12 + 1;
+        bytes += "固定" + std::to_string(i) + ",D," + std::to_string(month) + "," + std::to_string(i % 31 + 1) + "\r\n";
+        bytes += "曜日" + std::to_string(i) + ",W," + std::to_string((i * 7) % 12 + 1) + "," + kCodes[i % 7] + "," +
+                 std::to_string(i % 6) + "\r\n";
+        bytes += "日付" + std::to_string(i) + ",Y," + std::to_string(2020 + i % 10) + "," +
+                 std::to_string((i * 5) % 12 + 1) + "," + std::to_string(i % 29 + 1) + "\r\n";
+        bytes += i % 2 ? "# remark,not a rule\r\n" : "broken,D," + std::to_string(month) + "\r\n";
+    }
+    // Months written oddly still belong to their month.
+    bytes += "blank,D, 2,30\r\nsigned,W,+3,MO,5\r\nzero,D,0,1\r\nbig,D,13,1\r\nnegative,Y,2024,-1,1\r\n";
+    WriteBytes(path, bytes);
+
+    CHolidayTable whole;
+    whole.Load(path);
+    ASSERT_EQ(whole.FixedRules().size(), 50'003u);
+    for (int year : {2019, 2020, 2024, 2029}) {
+        for (int month = 1; month <= 12; ++month) {
+            SCOPED_TRACE(std::to_string(year) + "-" + std::to_string(month));
+            CHolidayTable page;
+            page.Load(path, year, month);
+            int holidays = 0;
+            for (int day = 1; day <= DaysInMonth(year, month); ++day) {
+                std::string expected = "none";
+                std::string got = "none";
+                const bool isHoliday = whole.Lookup(year, month, day, &expected);
+                EXPECT_EQ(page.Lookup(year, month, day, &got), isHoliday) << day;
+                EXPECT_EQ(got, expected) << day;
+                holidays += isHoliday ? 1 : 0;
+            }
+            EXPECT_GT(holidays, 0);
+            // Nothing of another month is kept.
+            for (const FixedHoliday& r : page.FixedRules())
+                EXPECT_EQ(r.month, month);
+            for (const WeekdayHoliday& r : page.WeekdayRules())
+                EXPECT_EQ(r.month, month);
+            for (const DatedHoliday& r : page.DatedRules())
+                EXPECT_TRUE(r.year == year && r.month == month);
+        }
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(HolidayReader, AMonthsReadTellsOfAMissingOrUnreadableFileAsTheWholeReadDoes)
+{
+    CHolidayTable table;
+    WriteBytes(path, "元日,D,1,1\r\n");
+    table.Load(path, 2006, 1);
+    ASSERT_TRUE(table.Lookup(2006, 1, 1));
+    const std::string missing = tmp / "none/holiday.csv";
+    table.Load(missing, 2006, 1);
+    EXPECT_FALSE(table.Lookup(2006, 1, 1));
+    const std::string dir = tmp / "dir";
+    std::filesystem::create_directories(dir);
+    table.Load(dir, 2006, 1);
+    EXPECT_EQ(messages, (std::vector<std::string>{"休日定義ファイル[" + missing + "]が存在しません。",
+                                                  "休日定義ファイル[" + dir + "]が開けません。"}));
 }
 
 }  // namespace
