@@ -147,16 +147,17 @@ TEST_F(HolidayReader, ABigListGivesEveryMonthItsOwnHolidays)
 {
     // Rules for every month in a list of 200,000 lines, with remarks and broken lines between
     // them: each month's page reads only what it needs and must mark the same days, by the same
-    // names, as the whole list does.
+    // names, as the whole list does. Fixed rules take the 1st to the 3rd, dated ones the 12th to
+    // the 28th of the years 2020 to 2029, so that no kind hides another everywhere.
     std::string bytes = "名前,種別,月,日/曜日,週\r\n";
     static const char* const kCodes[] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
     for (int i = 0; i < 50'000; ++i) {
         const int month = i % 12 + 1;
-        bytes += "固定" + std::to_string(i) + ",D," + std::to_string(month) + "," + std::to_string(i % 31 + 1) + "\r\n";
+        bytes += "固定" + std::to_string(i) + ",D," + std::to_string(month) + "," + std::to_string(i % 3 + 1) + "\r\n";
         bytes += "曜日" + std::to_string(i) + ",W," + std::to_string((i * 7) % 12 + 1) + "," + kCodes[i % 7] + "," +
                  std::to_string(i % 6) + "\r\n";
         bytes += "日付" + std::to_string(i) + ",Y," + std::to_string(2020 + i % 10) + "," +
-                 std::to_string((i * 5) % 12 + 1) + "," + std::to_string(i % 29 + 1) + "\r\n";
+                 std::to_string((i * 5) % 12 + 1) + "," + std::to_string(i % 17 + 12) + "\r\n";
         bytes += i % 2 ? "# remark,not a rule\r\n" : "broken,D," + std::to_string(month) + "\r\n";
     }
     // Months written oddly still belong to their month.
@@ -181,13 +182,16 @@ TEST_F(HolidayReader, ABigListGivesEveryMonthItsOwnHolidays)
                 holidays += isHoliday ? 1 : 0;
             }
             EXPECT_GT(holidays, 0);
+            EXPECT_EQ(page.DatedRules().empty(), year == 2019);
             // Nothing of another month is kept.
+            int foreign = 0;
             for (const FixedHoliday& r : page.FixedRules())
-                EXPECT_EQ(r.month, month);
+                foreign += r.month != month;
             for (const WeekdayHoliday& r : page.WeekdayRules())
-                EXPECT_EQ(r.month, month);
+                foreign += r.month != month;
             for (const DatedHoliday& r : page.DatedRules())
-                EXPECT_TRUE(r.year == year && r.month == month);
+                foreign += r.year != year || r.month != month;
+            EXPECT_EQ(foreign, 0);
         }
     }
     EXPECT_TRUE(messages.empty());
