@@ -157,7 +157,7 @@ TEST_F(HolidayReader, ABigListGivesEveryMonthItsOwnHolidays)
         bytes += "曜日" + std::to_string(i) + ",W," + std::to_string((i * 7) % 12 + 1) + "," + kCodes[i % 7] + "," +
                  std::to_string(i % 6) + "\r\n";
         bytes += "日付" + std::to_string(i) + ",Y," + std::to_string(2020 + i % 10) + "," +
-                 std::to_string((i * 5) % 12 + 1) + "," + std::to_string(i % 17 + 12) + "\r\n";
+                 std::to_string((i / 10) % 12 + 1) + "," + std::to_string(i % 17 + 12) + "\r\n";
         bytes += i % 2 ? "# remark,not a rule\r\n" : "broken,D," + std::to_string(month) + "\r\n";
     }
     // Months written oddly still belong to their month.
