@@ -5,7 +5,8 @@
 //   one month step with that list (both pages rebuilt, the list read twice)
 //                                            against the same line scan;
 //   a 10 MB note opened in the note editor   against reading the same day file whole;
-//   that note registered again unchanged     against one atomic write of the same bytes.
+//   that note registered again unchanged     against one atomic write of the same bytes;
+//   that note registered after an edit       against the same write.
 // Reports the medians of repeated runs and their ratios; scripts/bench.sh gathers them in its
 // table beside their targets.
 
@@ -27,6 +28,7 @@
 #include "calendar/user_message.h"
 #include "os/module_file.h"
 #include "os/text_file.h"
+#include "platform/controls.h"
 #include "platform/dialog.h"
 #include "schedule/day_schedule.h"
 #include "windows/dlg_calendar.h"
@@ -226,6 +228,31 @@ void BM_NoteSave(benchmark::State& state)
     Close(window);
 }
 
+// "登録" after one character was typed at the start of the note: the whole field is read back,
+// compared and written.
+void BM_NoteSaveEdited(benchmark::State& state)
+{
+    ProgramDir dir(10);
+    auto window = OpenMainWindow();
+    CDlgInput* input = window ? window->InputDialog() : nullptr;
+    auto* edit = input ? dynamic_cast<CEdit*>(input->GetDlgItem(CDlgInput::kIdEdit)) : nullptr;
+    if (!edit) {
+        state.SkipWithError("the note editor did not open");
+        return;
+    }
+    input->SetDayButton(kNoteYear, kNoteMonth, kNoteDay);
+    edit->SetSel(0, 0);
+    edit->ReplaceSel("a");
+    for (auto _ : state)
+        input->SendMessage(WM_COMMAND, CDlgInput::kIdRegister, 0);
+    DaySchedule saved;
+    saved.SetDate(kNoteYear, kNoteMonth, kNoteDay);
+    saved.Load(GetDataDir());
+    if (saved.text.size() < kNoteBytes || saved.text[0] != 'a')
+        state.SkipWithError("the edited note was not saved");
+    Close(window);
+}
+
 // Prints each benchmark's median as it comes, and at the end the ratios of the medians.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -245,6 +272,7 @@ public:
         Ratio("BM_MonthStep", "BM_LineScan");
         Ratio("BM_NoteOpen", "BM_NoteFileRead");
         Ratio("BM_NoteSave", "BM_NoteFileWrite");
+        Ratio("BM_NoteSaveEdited", "BM_NoteFileWrite");
     }
 
 private:
@@ -271,6 +299,7 @@ BENCHMARK(BM_MonthStep)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchm
 BENCHMARK(BM_NoteFileRead)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NoteOpen)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NoteFileWrite)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NoteSaveEdited)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NoteSave)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
