@@ -1,5 +1,6 @@
 #include "calendar/holiday_table.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -67,29 +68,53 @@ int FieldsOfKind(std::string_view kind)
     return 0;
 }
 
-HolidayRule RuleFromFields(const std::vector<std::string>& fields)
+namespace {
+
+// The rule that the first count fields of a line make (at most kRuleFields of them).
+HolidayRule RuleFromFieldViews(const std::string_view* fields, std::size_t count)
 {
-    const int count = static_cast<int>(fields.size());
     if (count < 2) {
         return {};
     }
-    const std::string& kind = fields[1];
+    const std::string_view kind = fields[1];
     const int needed = FieldsOfKind(kind);
-    if (needed == 0 || count < needed) {
+    if (needed == 0 || count < static_cast<std::size_t>(needed)) {
         return {};
     }
     if (kind == "D") {
-        return FixedHoliday{ParseLeadingInt(fields[2]), fields[0], ParseLeadingInt(fields[3])};
+        return FixedHoliday{ParseLeadingInt(fields[2]), std::string(fields[0]), ParseLeadingInt(fields[3])};
     }
     if (kind == "W") {
-        return WeekdayHoliday{ParseLeadingInt(fields[2]), fields[0], WeekdayFromCode(fields[3]),
+        return WeekdayHoliday{ParseLeadingInt(fields[2]), std::string(fields[0]), WeekdayFromCode(fields[3]),
                               ParseLeadingInt(fields[4])};
     }
     return DatedHoliday{ParseLeadingInt(fields[2]), ParseLeadingInt(fields[3]), ParseLeadingInt(fields[4]),
-                        fields[0]};
+                        std::string(fields[0])};
+}
+
+}  // namespace
+
+HolidayRule RuleFromFields(const std::vector<std::string>& fields)
+{
+    std::string_view views[kRuleFields];
+    const std::size_t count = std::min(fields.size(), kRuleFields);
+    for (std::size_t i = 0; i < count; ++i) {
+        views[i] = fields[i];
+    }
+    return RuleFromFieldViews(views, count);
 }
 
 void CHolidayTable::Load(const std::string& path)
+{
+    LoadRules(path, MonthFilter{});
+}
+
+void CHolidayTable::Load(const std::string& path, int year, int month)
+{
+    LoadRules(path, MonthFilter{false, year, month});
+}
+
+void CHolidayTable::LoadRules(const std::string& path, const MonthFilter& filter)
 {
     m_fixed.clear();
     m_weekly.clear();
@@ -98,7 +123,7 @@ void CHolidayTable::Load(const std::string& path)
         ShowUserMessage("休日定義ファイル[" + FileNameForDisplay(path) + "]が存在しません。");
         return;
     }
-    const bool read = ForEachTextLine(path, [this](std::string_view line) { AddLine(line); });
+    const bool read = ForEachTextLine(path, [this, &filter](std::string_view line) { AddLine(line, filter); });
     if (!read) {
         // Nothing half-read stays behind.
         m_fixed.clear();
@@ -108,11 +133,27 @@ void CHolidayTable::Load(const std::string& path)
     }
 }
 
-void CHolidayTable::AddLine(std::string_view line)
+// Called for every line of a list that may hold a million: the fields are views into the line,
+// and a line is made into a rule (its name copied) only when the rule is kept.
+void CHolidayTable::AddLine(std::string_view line, const MonthFilter& filter)
 {
-    std::vector<std::string> fields;
-    SplitHolidayLine(line, fields);
-    HolidayRule rule = RuleFromFields(fields);
+    std::string_view fields[kRuleFields];
+    const std::size_t count = SplitFieldViews(line, ',', fields, kRuleFields);
+    if (count < 2) {
+        return;
+    }
+    const int needed = FieldsOfKind(fields[1]);
+    if (needed == 0 || count < static_cast<std::size_t>(needed)) {
+        return;
+    }
+    if (!filter.all) {
+        const bool dated = fields[1] == "Y";
+        const int month = ParseLeadingInt(fields[dated ? 3 : 2]);
+        if (month != filter.month || (dated && ParseLeadingInt(fields[2]) != filter.year)) {
+            return;
+        }
+    }
+    HolidayRule rule = RuleFromFieldViews(fields, count);
     if (auto* fixed = std::get_if<FixedHoliday>(&rule)) {
         m_fixed.push_back(std::move(*fixed));
     } else if (auto* weekly = std::get_if<WeekdayHoliday>(&rule)) {

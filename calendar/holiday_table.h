@@ -41,6 +41,10 @@ public:
     // Replaces the rules with those of the file at path. A missing or unreadable file leaves the
     // table empty and tells the user, naming the path.
     void Load(const std::string& path);
+    // The same for one page: keeps only the rules that can mark a day of that month of that
+    // year, so that a long list costs little more than reading it. Lookup answers every day of
+    // that month as after Load; the file, the messages and the lines skipped are the same.
+    void Load(const std::string& path, int year, int month);
 
     // True when the date is a holiday; the name is written only then, and only when asked for.
     // Fixed dates are asked first, then weekday rules, then dated days, each in file order.
@@ -51,7 +55,13 @@ public:
     const std::vector<DatedHoliday>& DatedRules() const { return m_dated; }
 
 private:
-    void AddLine(std::string_view line);
+    struct MonthFilter {
+        bool all = true;
+        int year = 0;
+        int month = 0;
+    };
+    void LoadRules(const std::string& path, const MonthFilter& filter);
+    void AddLine(std::string_view line, const MonthFilter& filter);
 
     std::vector<FixedHoliday> m_fixed;
     std::vector<WeekdayHoliday> m_weekly;

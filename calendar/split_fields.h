@@ -13,3 +13,6 @@ int SplitFields(std::string_view text, std::vector<std::string>& fields, char se
 // The same, but stops once the array holds maxFields fields: readers that use only the first few
 // fields of a line need not build all of them.
 int SplitFields(std::string_view text, std::vector<std::string>& fields, char separator, std::size_t maxFields);
+// The same fields as views into text, without copying: at most maxFields of them go to fields.
+// Returns their count.
+std::size_t SplitFieldViews(std::string_view text, char separator, std::string_view* fields, std::size_t maxFields);

@@ -1,6 +1,7 @@
 // The holiday-list reader on any file: it reads without a message (the file exists and can be
 // read), keeps at most one rule per line, and every holiday it reports for the days of two years
-// is the date of one of its rules, by that rule's name. The checker reads the same file: it counts
+// is the date of one of its rules, by that rule's name; a read for one month answers that month
+// as the whole read does. The checker reads the same file: it counts
 // the same rules and names only lines the file has.
 
 #include <cstddef>
@@ -40,6 +41,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     for (int year : {2006, 2024}) {
         for (int month = 1; month <= 12; ++month) {
+            CHolidayTable page;
+            page.Load(path, year, month);
+            FUZZ_CHECK(messages == 0);
+            for (int day = 1; day <= DaysInMonth(year, month); ++day) {
+                std::string whole = "unset";
+                std::string part = "unset";
+                FUZZ_CHECK(table.Lookup(year, month, day, &whole) == page.Lookup(year, month, day, &part));
+                FUZZ_CHECK(whole == part);
+            }
             for (int day = 1; day <= DaysInMonth(year, month); ++day) {
                 std::string name = "unset";
                 if (!table.Lookup(year, month, day, &name)) {

@@ -30,6 +30,10 @@ std::string Cp932ToEditText(std::string_view cp932);
 // The reverse: carried bytes become their bytes again, LF becomes CR LF, and a character that
 // code page 932 cannot hold is left out.
 std::string EditTextToCp932(std::string_view utf8);
+// What an edit field shown Cp932ToEditText(cp932) gives back through EditTextToCp932 while its
+// text is as it was put there: the same bytes, except that a character with two byte forms
+// comes back in the form code page 932 writes it in.
+std::string EditedFormOf(std::string_view cp932);
 
 // Text that fits in maxBytes bytes, returned whole; longer text cut on a character boundary and
 // closed by an ellipsis (0x81 0x63), at most maxBytes bytes in all (maxBytes is at least 2).

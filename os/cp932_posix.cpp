@@ -193,17 +193,40 @@ bool IsCharBoundary(std::string_view s, std::size_t index)
     return index <= s.size() && WalkTo(s, index) == index;
 }
 
-std::size_t FindCp932(std::string_view haystack, std::string_view needle, std::size_t from)
+namespace {
+
+// The first match of needle at or after from that begins and ends on character boundaries.
+// walk is a character boundary at or before from; it moves on with the search, so that however
+// many bytes match the needle off the boundaries, no byte is walked over twice.
+std::size_t NextMatch(std::string_view s, std::string_view needle, std::size_t from, std::size_t& walk)
 {
-    if (needle.empty() || needle.size() > haystack.size()) {
-        return std::string_view::npos;
-    }
-    for (std::size_t i = 0; i + needle.size() <= haystack.size(); i += CharLengthAt(haystack, i)) {
-        if (i >= from && haystack[i] == needle[0] && MatchesAt(haystack, i, needle)) {
-            return i;
+    for (std::size_t at = s.find(needle, from); at != std::string_view::npos; at = s.find(needle, at + 1)) {
+        // A byte that cannot begin a double-byte character ends one, so the walk may start
+        // after the last such byte before the match (or where it already stands).
+        std::size_t i = at;
+        while (i > walk && IsLeadByte(static_cast<unsigned char>(s[i - 1]))) {
+            --i;
+        }
+        while (i < at) {
+            i += CharLengthAt(s, i);
+        }
+        walk = i;
+        if (i == at && EndsOnBoundary(s, at, needle.size())) {
+            return at;
         }
     }
     return std::string_view::npos;
+}
+
+}  // namespace
+
+std::size_t FindCp932(std::string_view haystack, std::string_view needle, std::size_t from)
+{
+    if (needle.empty() || needle.size() > haystack.size() || from >= haystack.size()) {
+        return std::string_view::npos;
+    }
+    std::size_t walk = BoundaryBefore(haystack, from);
+    return NextMatch(haystack, needle, from, walk);
 }
 
 int ReplaceAllCp932(std::string& s, std::string_view from, std::string_view to)
@@ -214,21 +237,18 @@ int ReplaceAllCp932(std::string& s, std::string_view from, std::string_view to)
     // One pass into a new string, so that many replacements in a long text stay linear.
     std::string out;
     int count = 0;
-    std::size_t copied = 0;  // s[copied, i) is still to be copied to out
-    std::size_t i = 0;
-    while (i < s.size()) {
-        if (s[i] == from[0] && MatchesAt(s, i, from)) {
-            if (count == 0) {
-                out.reserve(s.size() + (to.size() > from.size() ? to.size() - from.size() : 0) * 8);
-            }
-            out.append(s, copied, i - copied);
-            out.append(to);
-            i += from.size();
-            copied = i;
-            ++count;
-        } else {
-            i += CharLengthAt(s, i);
+    std::size_t copied = 0;  // s[copied, at) is still to be copied to out
+    std::size_t walk = 0;
+    for (std::size_t at = NextMatch(s, from, 0, walk); at != std::string_view::npos;
+         at = NextMatch(s, from, copied, walk)) {
+        if (count == 0) {
+            out.reserve(s.size() + (to.size() > from.size() ? to.size() - from.size() : 0) * 8);
         }
+        out.append(s, copied, at - copied);
+        out.append(to);
+        copied = at + from.size();
+        walk = copied;  // the match ends on a boundary
+        ++count;
     }
     if (count > 0) {
         out.append(s, copied, std::string::npos);
@@ -377,6 +397,11 @@ std::string EditTextToCp932(std::string_view utf8)
         i += n;
     }
     return cp932;
+}
+
+std::string EditedFormOf(std::string_view cp932)
+{
+    return EditTextToCp932(Cp932ToEditText(cp932));
 }
 
 std::string EllipsizeCp932(std::string_view text, std::size_t maxBytes)

@@ -48,6 +48,10 @@ class CEdit : public CWindow {
 public:
     void SetSel(int start, int end);
     void ReplaceSel(std::string_view textCp932);  // as if typed at the selection
+    // How many times the text has changed, by typing, pasting, ReplaceSel or SetWindowText: a
+    // caller that notes the count after it set the text knows, while the count stays, that the
+    // text is still what it set, without reading it back (which converts all of it).
+    unsigned GetChangeCount() const;
 
     static const MessageEntry kEntries[];
     static const MessageTable kMessageTable;

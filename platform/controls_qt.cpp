@@ -196,6 +196,12 @@ void CEdit::SetSel(int start, int end)
     edit->setTextCursor(cursor);
 }
 
+unsigned CEdit::GetChangeCount() const
+{
+    const EditWidget* edit = EditOf(this);
+    return edit ? edit->ChangeCount() : 0;
+}
+
 void CEdit::ReplaceSel(std::string_view textCp932)
 {
     if (EditWidget* edit = EditOf(this))

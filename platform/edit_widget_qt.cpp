@@ -27,6 +27,7 @@ EditWidget::EditWidget(CWindow::Impl* impl, QWidget* parent) : QPlainTextEdit(pa
         setFrameStyle(QFrame::NoFrame);
     }
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        ++m_changes;
         if (m_settingText)
             return;
         if (CWindow::Impl* self = ImplOfWidget(this))

@@ -81,6 +81,8 @@ public:
     // Inserts text at the cursor as typing would, without what code page 932 cannot hold.
     void InsertFiltered(const QString& text);
     void SetTextQuietly(const QString& text);  // programmatic change: no change notice
+    // Every change of the text counts, whoever made it.
+    unsigned ChangeCount() const { return m_changes; }
 
 protected:
     bool event(QEvent* event) override;
@@ -90,6 +92,7 @@ protected:
 
 private:
     bool m_settingText = false;
+    unsigned m_changes = 0;
 };
 
 // The trackbar: WM_HSCROLL to the parent on every change of the thumb.

@@ -22,12 +22,12 @@ std::string JoinLines(std::string_view bytes)
 {
     std::string joined;
     joined.reserve(bytes.size());
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-            continue;
-        }
-        joined.push_back(bytes[i]);
+    std::size_t copied = 0;
+    for (std::size_t cr = bytes.find("\r\n"); cr != std::string_view::npos; cr = bytes.find("\r\n", cr + 2)) {
+        joined.append(bytes.substr(copied, cr - copied));
+        copied = cr + 1;  // the LF stays
     }
+    joined.append(bytes.substr(copied));
     if (!joined.empty() && joined.back() == '\n') {
         joined.pop_back();
     }

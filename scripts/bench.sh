@@ -14,7 +14,9 @@
 # server's and the window manager's processor time, with ratios against the same run.
 # The Google Benchmark programs bench_navigation, bench_settings and bench_suite measure month
 # navigation, the settings save, the note save, the marquee step, the processor tick and the
-# redraw of the whole main window, each with its own baseline, as medians of 9 repetitions.
+# redraw of the whole main window, each with its own baseline, as medians of 9 repetitions;
+# bench_big_data the start and a month step with a holiday list of 1,000,000 lines and the open
+# and save of a 10 MB note, each beside a plain read or write of the same file, as medians of 5.
 #
 #   bash scripts/bench.sh
 # Environment: QUICK=1 for a short run (5 s idle windows, short repetitions); RUNS (rounds,
@@ -49,7 +51,7 @@ echo "Building in $build ..."
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSALY_TESTS=OFF -DTESSALY_BENCH=ON \
   > "$build/bench-configure.log" 2>&1 || { cat "$build/bench-configure.log" >&2; exit 1; }
 cmake --build "$build" -j "$(nproc)" --target tessaly tessaly_holidays baseline_minimal \
-  bench_navigation bench_settings bench_suite > "$build/bench-build.log" 2>&1 ||
+  bench_navigation bench_settings bench_suite bench_big_data > "$build/bench-build.log" 2>&1 ||
   { tail -n 60 "$build/bench-build.log" >&2; exit 1; }
 
 source "$here/bench/bench_lib.sh"
@@ -87,7 +89,7 @@ bench_json_medians() {
 
 echo "Running the benchmark programs ..."
 : > "$work/micro"
-for b in bench_navigation bench_settings bench_suite; do
+for b in bench_navigation bench_settings bench_suite bench_big_data; do
   if QT_QPA_PLATFORM=offscreen "$build/bench-bin/$b" --benchmark_min_time="$min_time" \
       --benchmark_out="$work/$b.json" --benchmark_out_format=json > "$work/$b.log" 2>&1; then
     bench_json_medians "$work/$b.json" >> "$work/micro"
@@ -269,6 +271,12 @@ bench_row "processor tick (empty timer tick)" "BM_CpuTick" "BM_CpuTickBaseline" 
 bench_row "processor tick (counter read alone)" "BM_CpuTick" "BM_CpuCounterRead" ""
 bench_row "redraw whole window, scale 1.0 (one fill)" "BM_Redraw/10" "BM_RedrawBaseline/10" ""
 bench_row "redraw whole window, scale 2.0 (one fill)" "BM_Redraw/20" "BM_RedrawBaseline/20" ""
+bench_row "1,000,000-line holiday list: start (line scan)" "BM_Start/1000000" "BM_LineScan" 200
+bench_row "1,000,000-line holiday list: start (20 lines)" "BM_Start/1000000" "BM_Start/20" ""
+bench_row "1,000,000-line holiday list: month step (scan)" "BM_MonthStep" "BM_LineScan" 200
+bench_row "10 MB note: open in the editor (file read)" "BM_NoteOpen" "BM_NoteFileRead" 500
+bench_row "10 MB note: save unchanged (atomic write)" "BM_NoteSave" "BM_NoteFileWrite" 500
+bench_row "10 MB note: save after an edit (atomic write)" "BM_NoteSaveEdited" "BM_NoteFileWrite" 500
 rule
 cat "$work/desktop"
 echo "Baselines: minimal Qt = bench/baseline_minimal (frameless 266 x 316 window, 500 ms and 200 ms timers);"

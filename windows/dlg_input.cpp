@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "controls/day_button.h"
+#include "os/cp932.h"
 #include "platform/std_dialogs.h"
 #include "windows/dlg_icon_view.h"
 #include "windows/main_window_link.h"
@@ -72,7 +73,7 @@ void CDlgInput::LoadDay()
 
     m_edit.SetWindowText(m_schedule.text);
     m_loadedText = m_schedule.text;
-    m_shownText = m_edit.GetWindowText();
+    m_loadedChangeCount = m_edit.GetChangeCount();
     m_colorSwatch.SetBackColor(m_schedule.color);
 }
 
@@ -92,8 +93,18 @@ void CDlgInput::OnRegister()
     // Before the first day click there is no date to write a file for.
     if (!m_hasDay)
         return;
-    const std::string text = m_edit.GetWindowText();
-    m_schedule.text = text == m_shownText ? m_loadedText : text;
+    // The text is read back from the field only when it was edited, and compared with the form
+    // the field gives back for the loaded note only when it differs from that note: a long note
+    // is converted as little as possible.
+    if (m_edit.GetChangeCount() != m_loadedChangeCount) {
+        std::string text = m_edit.GetWindowText();
+        if (text != m_loadedText && text != EditedFormOf(m_loadedText))
+            m_schedule.text = std::move(text);
+        else
+            m_schedule.text = m_loadedText;
+    } else {
+        m_schedule.text = m_loadedText;
+    }
     // The data directory may have gone since the window was made (cleaned up, replaced by a
     // sync tool): it is made again for every save.
     const std::string dataDir = EnsureDataDir();

@@ -76,10 +76,10 @@ private:
     int m_dayDay = 0;
     NoteIcon m_noteIcon{134};
     DaySchedule m_schedule;
-    // The note as the day file held it, and the text the edit field gives back for it while
-    // nobody has edited it: an unedited note is saved as it was, byte for byte, even where the
-    // field shows two different byte forms as one character.
+    // The note as the day file held it: a note registered as it was shown (unedited, or edited
+    // back to the same text) is saved as it was, byte for byte, even where the field shows two
+    // different byte forms as one character.
     std::string m_loadedText;
-    std::string m_shownText;
+    unsigned m_loadedChangeCount = 0;  // the edit field's change count once it showed the note
     CBitmap m_iconBitmap;
 };

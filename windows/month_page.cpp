@@ -157,7 +157,7 @@ bool CMonthPage::Rebuild()
     std::string dir;
     GetModuleDir(dir);
     CHolidayTable holidays;
-    holidays.Load(dir + "holiday.csv");
+    holidays.Load(dir + "holiday.csv", m_year, m_month);
     DaySchedule schedule;
     const std::string dataDir = GetDataDir();
 

@@ -28,7 +28,7 @@ void PressKey(const CWindow* window, Key key)
     if (!top)
         return;
     QWidget* target = top->focusWidget() ? top->focusWidget() : top;
-    const int qtKey = key == Key::Escape ? Qt::Key_Escape : Qt::Key_Return;
+    const int qtKey = key == Key::Escape ? Qt::Key_Escape : key == Key::Delete ? Qt::Key_Delete : Qt::Key_Return;
     QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &press);
     QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier);

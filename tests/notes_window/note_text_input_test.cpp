@@ -5,6 +5,7 @@
 #include <string>
 
 #include "notes_fixture.h"
+#include "os/cp932.h"
 #include "os/text_file.h"
 
 class NoteTextInputTest : public NotesWindowTest {
@@ -96,15 +97,53 @@ TEST_F(NoteTextInputTest, NotesRegisteredUnchangedKeepEveryByteOfTheirFile)
         ++day;
         m_dir->WriteDayFile(2006, 2, day, c.file);
         OpenDay(2006, 2, day);
+        DaySchedule stored;
+        stored.Parse(c.file);
         if (c.fieldKeepsBytes) {
-            DaySchedule stored;
-            stored.Parse(c.file);
             EXPECT_EQ(EditText(), stored.text);
         }
+        // What registering an edited note compares with, without reading the field.
+        EXPECT_EQ(EditText(), EditedFormOf(stored.text));
         Register();
         std::string bytes;
         ASSERT_TRUE(m_dir->ReadDayFile(2006, 2, day, bytes));
         EXPECT_EQ(bytes, c.file);
+    }
+}
+
+TEST_F(NoteTextInputTest, ANoteEditedBackToItsTextKeepsItsBytesAndAnEditedNoteIsSavedAsShown)
+{
+    // 0xED40 is shown as the character code page 932 writes as 0xFA5C.
+    const std::string file = "\xED\x40x\r\ny,16777215,1,129";
+    struct Case {
+        const char* name;
+        bool typed, deleted;
+        std::string saved;
+    };
+    const Case cases[] = {
+        {"not edited", false, false, "\xED\x40x\r\ny"},
+        {"typed and deleted again", true, true, "\xED\x40x\r\ny"},
+        {"typed", true, false, "a\xFA\x5Cx\r\ny"},
+    };
+    int day = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++day;
+        m_dir->WriteDayFile(2006, 2, day, file);
+        OpenDay(2006, 2, day);
+        auto* edit = dynamic_cast<CEdit*>(Edit());
+        ASSERT_NE(edit, nullptr);
+        const unsigned shown = edit->GetChangeCount();
+        if (c.typed) {
+            edit->SetSel(0, 0);
+            edit->ReplaceSel("a");
+            EXPECT_NE(edit->GetChangeCount(), shown);
+        }
+        if (c.deleted) {
+            edit->SetSel(0, 0);
+            PressKey(edit, Key::Delete);
+        }
+        EXPECT_EQ(RegisteredText(day), c.saved);
     }
 }
 

@@ -78,7 +78,7 @@ QWidget* ClientWidgetOf(const CWindow* window);
 QWidget* OuterWidgetOf(const CWindow* window);
 // A key press and release delivered to the widget that holds the window's focus (or to the
 // window itself when no child has it).
-enum class Key { Escape, Return };
+enum class Key { Escape, Return, Delete };
 void PressKey(const CWindow* window, Key key);
 // The text the edit widget shows, converted to code page 932; false when it holds a character
 // that code page 932 cannot hold.
