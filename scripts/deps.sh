@@ -67,5 +67,8 @@ if [ "$(id -u)" -ne 0 ]; then
   as_root=(sudo)
 fi
 echo "Installing: ${missing[*]}"
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+# A fresh machine often runs its own package updates at first boot: wait for their lock rather
+# than fail.
+apt=(apt-get -o DPkg::Lock::Timeout=900)
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive "${apt[@]}" update -q
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -q --no-install-recommends "${missing[@]}"
