@@ -28,7 +28,9 @@ void CDlgCalendar::RefreshTodayInfo()
                 m_todayNote.SetDate(m_todayYear, m_todayMonth, m_todayDay);
                 m_hasTodayNote = true;
             } else {
-                m_todayNote.text += "　　" + yearly.record.text;
+                if (!m_todayNote.text.empty() && !yearly.record.text.empty())
+                    m_todayNote.text += "　　";
+                m_todayNote.text += yearly.record.text;
             }
         }
     }

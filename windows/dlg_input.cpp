@@ -153,6 +153,11 @@ void CDlgInput::OnRegister()
         return;
     }
     (yearly ? m_hasYearly : m_hasDated) = true;
+    // The field now shows what the file holds: a click on the box shows the other note again
+    // rather than carrying this text over to it.
+    m_loadedText = rec.text;
+    m_loadedChangeCount = m_edit.GetChangeCount();
+    m_pickedSinceLoad = false;
     ShowDayOnMainWindow();
 }
 

@@ -185,6 +185,22 @@ TEST_F(YearlyInputTest, AnEditedFieldKeepsItsTextAndChoicesWhenTheBoxIsToggled)
     EXPECT_EQ(CellColor(2026, 12, 31), 255u) << "the dated note's colour wins";
 }
 
+TEST_F(YearlyInputTest, AfterRegisteringTheBoxShowsTheOtherNoteAgainInsteadOfCarryingTheText)
+{
+    m_dir->WriteDayFile(2026, 12, 31, "dated,255,1,140");
+    WriteYearly("1231", "yearly,65280,1,134");
+    m_main->ShowMonths(2026, 12);
+    OpenDay(2026, 12, 31);
+    ClickBox();
+    SetEditText("new yearly");
+    Register();
+    ClickBox();
+    EXPECT_EQ(EditText(), "dated");
+    Register();
+    EXPECT_EQ(DayBytes(2026, 12, 31), "dated,255,1,140");
+    EXPECT_EQ(YearlyBytes("1231"), "new yearly,65280,1,134");
+}
+
 TEST_F(YearlyInputTest, DeletingADayWithBothNotesAsksWhichOne)
 {
     struct Case {
@@ -338,6 +354,7 @@ TEST_F(YearlyMainWindowTest, TheTodayLineRunsTheDatedNoteThenTheYearlyOnesUnderT
         {"both", 2026, 12, 31, "会議,0,1,140", "会議　　誕生日 花 ", 140},
         {"29 February and 28 February in a common year", 2027, 2, 28, nullptr, "28日　　29日 ", 135},
         {"29 February and 28 February in a leap year", 2028, 2, 28, nullptr, "28日 ", 135},
+        {"an empty dated note", 2027, 12, 31, ",0,1,140", "誕生日 花 ", 140},
         {"none", 2026, 12, 30, nullptr, nullptr, CDlgCalendar::kNoNoteBitmapId},
     };
     Yearly(12, 31, "誕生日\r\n花,255,1,134");
