@@ -77,6 +77,8 @@ constexpr ControlTemplate kInputControls[] = {
     {CC::Button, 1032, 1, 87, 42, 14, "登録", kPushButton, WS_EX_STATICEDGE, 0},
     {CC::Button, 1033, 46, 87, 42, 14, "削除", kPushButton, WS_EX_STATICEDGE, 0},
     {CC::Button, IDCANCEL, 91, 87, 15, 14, "×", kPushButton, WS_EX_STATICEDGE, 0},
+    // Below the buttons, in room the window grew by: no other control moves.
+    {CC::Button, 1035, 2, 103, 40, 10, "毎年", kCheckBox, 0, 0},
 };
 
 // ---- 104: the icon picker -------------------------------------------------------------------
@@ -160,7 +162,7 @@ constexpr DialogTemplate kTemplates[] = {
      0, "バージョン情報 Tessaly", kMainFont, 9, kAboutControls, std::size(kAboutControls)},
     {102, 0, 0, 177, 211, WS_POPUP | WS_VISIBLE | DS_SETFONT, WS_EX_APPWINDOW, "", kMainFont, 9,
      kMainControls, std::size(kMainControls)},
-    {103, 0, 0, 107, 102, WS_POPUP | WS_DLGFRAME | DS_SETFONT, 0, "", kFixedFont, 9, kInputControls,
+    {103, 0, 0, 107, 114, WS_POPUP | WS_DLGFRAME | DS_SETFONT, 0, "", kFixedFont, 9, kInputControls,
      std::size(kInputControls)},
     {104, 0, 0, 173, 52, WS_POPUP | WS_VISIBLE | WS_DLGFRAME | DS_SETFONT, 0, "", kFixedFont, 9,
      kIconViewControls, std::size(kIconViewControls)},

@@ -1,8 +1,12 @@
-// The today-information line: today's note icon and its text running from right to left.
+// The today-information line: today's note icon and its text running from right to left. A day
+// with a dated note and yearly notes runs them one after the other, the dated one first, under
+// the first one's icon.
 
 #include "calendar/dates.h"
 #include "gadget/marquee.h"
+#include "os/text_file.h"
 #include "platform/draw_context.h"
+#include "schedule/yearly_schedule.h"
 #include "windows/dlg_calendar.h"
 #include "windows/note_icon_bitmap.h"
 
@@ -12,9 +16,26 @@ void CDlgCalendar::RefreshTodayInfo()
     GetLocalNow(&m_todayYear, &m_todayMonth, &m_todayDay);
     m_todayNote.SetDate(m_todayYear, m_todayMonth, m_todayDay);
     m_hasTodayNote = m_todayNote.Exists(dataDir);
+    m_todayNote.Load(dataDir);
+    if (FileExists(YearlyDir(dataDir))) {
+        for (const MonthDay& md : YearlyDaysShownOn(m_todayYear, m_todayMonth, m_todayDay)) {
+            YearlySchedule yearly(md.month, md.day);
+            if (!yearly.Exists(dataDir))
+                continue;
+            yearly.Load(dataDir);
+            if (!m_hasTodayNote) {
+                m_todayNote = yearly.record;  // its icon too
+                m_todayNote.SetDate(m_todayYear, m_todayMonth, m_todayDay);
+                m_hasTodayNote = true;
+            } else {
+                if (!m_todayNote.text.empty() && !yearly.record.text.empty())
+                    m_todayNote.text += "　　";
+                m_todayNote.text += yearly.record.text;
+            }
+        }
+    }
 
     if (m_hasTodayNote) {
-        m_todayNote.Load(dataDir);
         // The picture lets go of the bitmap before the holder replaces it.
         m_noteIcon.SetBitmap(nullptr);
         LoadNoteIconBitmap(m_todayNote, m_noteBitmap);

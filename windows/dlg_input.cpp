@@ -17,6 +17,7 @@ const MessageEntry CDlgInput::kEntries[] = {
     msg::Command<&CDlgInput::OnDelete>(kIdDelete),
     msg::Command<&CDlgInput::OnPickIcon>(kIdIcon, STN_CLICKED),
     msg::Command<&CDlgInput::OnPickColor>(kIdColor, STN_CLICKED),
+    msg::Command<&CDlgInput::OnYearlyClicked>(kIdYearly),
     msg::Command<&CDlgInput::OnCancel>(IDCANCEL),
     msg::Command<&CDlgInput::OnOK>(IDOK),
     msg::HitTest<&CDlgBase::HitTestAsCaption>(),
@@ -41,6 +42,7 @@ void CDlgInput::DoDataExchange()
     BindControl(kIdIcon, m_iconPicture);
     BindControl(kIdEdit, m_edit);
     BindControl(kIdColor, m_colorSwatch);
+    BindControl(kIdYearly, m_yearlyCheck);
 }
 
 void CDlgInput::SetDayButton(int year, int month, int day)
@@ -62,26 +64,70 @@ void CDlgInput::LoadDay()
     m_caption.SetWindowText(caption);
     m_caption.RedrawWindow();
 
+    const std::string dataDir = GetDataDir();
     m_schedule.SetDate(m_dayYear, m_dayMonth, m_dayDay);
-    m_schedule.Load(GetDataDir());
+    m_hasDated = m_schedule.Exists(dataDir);
+    m_schedule.Load(dataDir);
+    m_hasYearly = LoadYearlyShownOn(dataDir, m_dayYear, m_dayMonth, m_dayDay, m_yearly);
 
-    if (m_schedule.iconBuiltIn)
-        m_noteIcon.SetBuiltIn(m_schedule.iconBitmapId);
+    // The dated note comes first: it is the one made for this very day.
+    m_yearlyCheck.SetCheck(!m_hasDated && m_hasYearly ? 1 : 0);
+    ShowRecord(Edited());
+}
+
+bool CDlgInput::EditsYearly() const
+{
+    return m_yearlyCheck.GetCheck() != 0;
+}
+
+DaySchedule& CDlgInput::Edited()
+{
+    return EditsYearly() ? m_yearly.record : m_schedule;
+}
+
+void CDlgInput::ShowRecord(const DaySchedule& rec)
+{
+    if (rec.iconBuiltIn)
+        m_noteIcon.SetBuiltIn(rec.iconBitmapId);
     else
-        m_noteIcon.SetPath(m_schedule.iconPath);
+        m_noteIcon.SetPath(rec.iconPath);
     ShowNoteIcon();
 
-    m_edit.SetWindowText(m_schedule.text);
-    m_loadedText = m_schedule.text;
+    m_edit.SetWindowText(rec.text);
+    m_loadedText = rec.text;
     m_loadedChangeCount = m_edit.GetChangeCount();
-    m_colorSwatch.SetBackColor(m_schedule.color);
+    m_colorSwatch.SetBackColor(rec.color);
+    m_pickedSinceLoad = false;
+}
+
+void CDlgInput::OnYearlyClicked()
+{
+    if (!m_hasDay)
+        return;
+    const bool untouched = m_edit.GetChangeCount() == m_loadedChangeCount && !m_pickedSinceLoad;
+    const bool otherExists = EditsYearly() ? m_hasYearly : m_hasDated;
+    if (untouched && otherExists) {
+        // The other note of the day is shown as it is stored.
+        ShowRecord(Edited());
+        return;
+    }
+    // What the field and the choosers hold now is what 登録 stores, into the other file.
+    DaySchedule& from = EditsYearly() ? m_schedule : m_yearly.record;
+    DaySchedule& to = Edited();
+    to.text = TextToSave();
+    to.color = from.color;
+    to.iconBuiltIn = from.iconBuiltIn;
+    to.iconBitmapId = from.iconBitmapId;
+    to.iconPath = from.iconPath;
+    m_loadedText = to.text;
+    m_loadedChangeCount = m_edit.GetChangeCount();
 }
 
 void CDlgInput::ShowNoteIcon()
 {
     m_iconPicture.SetBitmap(nullptr);
-    if (m_schedule.iconBuiltIn)
-        LoadNoteIconBitmap(m_schedule, m_iconBitmap);
+    if (Edited().iconBuiltIn)
+        LoadNoteIconBitmap(Edited(), m_iconBitmap);
     else
         m_iconBitmap.DeleteObject();  // an icon file is not shown, and never another day's icon
     m_iconPicture.SetBitmap(m_iconBitmap.GetSafeHandle());
@@ -93,30 +139,58 @@ void CDlgInput::OnRegister()
     // Before the first day click there is no date to write a file for.
     if (!m_hasDay)
         return;
+    const bool yearly = EditsYearly();
+    DaySchedule& rec = Edited();
+    rec.text = TextToSave();
+    // The data directory may have gone since the window was made (cleaned up, replaced by a
+    // sync tool): it is made again for every save.
+    const std::string dataDir = EnsureDataDir();
+    if (!(yearly ? m_yearly.Save(dataDir) : m_schedule.Save(dataDir))) {
+        // The previous file is as it was, so the cell and the today line keep showing what is
+        // on disk; the text stays in the field for another try.
+        const int error = errno;
+        TellSaveFailed(this, kNoteSave, yearly ? m_yearly.FilePath(dataDir) : m_schedule.FilePath(dataDir), error);
+        return;
+    }
+    (yearly ? m_hasYearly : m_hasDated) = true;
+    // The field now shows what the file holds: a click on the box shows the other note again
+    // rather than carrying this text over to it.
+    m_loadedText = rec.text;
+    m_loadedChangeCount = m_edit.GetChangeCount();
+    m_pickedSinceLoad = false;
+    ShowDayOnMainWindow();
+}
+
+std::string CDlgInput::TextToSave() const
+{
     // The text is read back from the field only when it was edited, and compared with the form
     // the field gives back for the loaded note only when it differs from that note: a long note
     // is converted as little as possible.
     if (m_edit.GetChangeCount() != m_loadedChangeCount) {
         std::string text = m_edit.GetWindowText();
         if (text != m_loadedText && text != EditedFormOf(m_loadedText))
-            m_schedule.text = std::move(text);
-        else
-            m_schedule.text = m_loadedText;
-    } else {
-        m_schedule.text = m_loadedText;
+            return text;
     }
-    // The data directory may have gone since the window was made (cleaned up, replaced by a
-    // sync tool): it is made again for every save.
-    const std::string dataDir = EnsureDataDir();
-    if (!m_schedule.Save(dataDir)) {
-        // The previous file is as it was, so the cell and the today line keep showing what is
-        // on disk; the text stays in the field for another try.
-        const int error = errno;
-        TellSaveFailed(this, kNoteSave, m_schedule.FilePath(dataDir), error);
-        return;
-    }
+    return m_loadedText;
+}
+
+void CDlgInput::ShowDayOnMainWindow()
+{
     if (CDayButton* cell = FindDayCell()) {
-        cell->SetNote(true, m_schedule.color);
+        // The dated note's colour wins over the yearly note's; a file that could not be read or
+        // removed is still a note.
+        const std::string dataDir = GetDataDir();
+        DaySchedule dated;
+        dated.SetDate(m_dayYear, m_dayMonth, m_dayDay);
+        YearlySchedule yearly;
+        if (dated.Exists(dataDir)) {
+            dated.Load(dataDir);
+            cell->SetNote(true, dated.color);
+        } else if (LoadYearlyShownOn(dataDir, m_dayYear, m_dayMonth, m_dayDay, yearly)) {
+            cell->SetNote(true, yearly.record.color);
+        } else {
+            cell->SetNote(false);
+        }
         cell->Invalidate(true);
     }
     if (CMainWindowLink* link = MainWindow())
@@ -128,19 +202,30 @@ void CDlgInput::OnDelete()
     if (!m_hasDay)
         return;
     const std::string dataDir = GetDataDir();
-    if (!m_schedule.Exists(dataDir))
-        return;
-    if (MessageBox(this, "予定を削除します。よろしいですか？", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON1) != IDYES)
-        return;
-    m_schedule.Remove(dataDir);
-    LoadDay();
-    if (CDayButton* cell = FindDayCell()) {
-        // A file that could not be removed is still a note.
-        cell->SetNote(m_schedule.Exists(dataDir));
-        cell->Invalidate(true);
+    const bool dated = m_schedule.Exists(dataDir);
+    const bool yearly = m_yearly.Exists(dataDir);
+    constexpr unsigned kQuestion = MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON1;
+    bool removeDated = false;
+    bool removeYearly = false;
+    if (dated && yearly) {
+        // Two notes on the day: one question for each, the dated one first.
+        removeDated = MessageBox(this, "この日の予定と毎年の予定があります。この日の予定を削除しますか？", kQuestion) == IDYES;
+        if (!removeDated)
+            removeYearly = MessageBox(this, "毎年の予定を削除しますか？", kQuestion) == IDYES;
+    } else if (dated || yearly) {
+        if (MessageBox(this, "予定を削除します。よろしいですか？", kQuestion) != IDYES)
+            return;
+        removeDated = dated;
+        removeYearly = yearly;
     }
-    if (CMainWindowLink* link = MainWindow())
-        link->RefreshTodayInfo();
+    if (!removeDated && !removeYearly)
+        return;
+    if (removeDated)
+        m_schedule.Remove(dataDir);
+    if (removeYearly)
+        m_yearly.Remove(dataDir);
+    LoadDay();
+    ShowDayOnMainWindow();
 }
 
 void CDlgInput::OnPickIcon()
@@ -149,22 +234,26 @@ void CDlgInput::OnPickIcon()
     if (picker.DoModal() != IDOK)
         return;
     m_noteIcon = picker.Selection();
+    DaySchedule& rec = Edited();
     if (m_noteIcon.builtIn) {
-        m_schedule.iconBuiltIn = true;
-        m_schedule.iconBitmapId = m_noteIcon.bitmapId;
+        rec.iconBuiltIn = true;
+        rec.iconBitmapId = m_noteIcon.bitmapId;
     } else {
-        m_schedule.iconBuiltIn = false;
-        m_schedule.iconPath = m_noteIcon.path;
+        rec.iconBuiltIn = false;
+        rec.iconPath = m_noteIcon.path;
     }
+    m_pickedSinceLoad = true;
     ShowNoteIcon();
 }
 
 void CDlgInput::OnPickColor()
 {
-    Color color = m_schedule.color;
+    DaySchedule& rec = Edited();
+    Color color = rec.color;
     if (!ChooseColor(this, color))
         return;
-    m_schedule.color = color;
+    rec.color = color;
+    m_pickedSinceLoad = true;
     m_colorSwatch.SetBackColor(color);
 }
 

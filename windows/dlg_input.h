@@ -1,6 +1,8 @@
 #pragma once
 // The note input window: shows one day's note (date, text, colour, icon) and registers or
-// deletes it. The main window creates it hidden, tells it which day was clicked and shows it.
+// deletes it, either the dated note of that day or, with the "毎年" box set, the yearly note of
+// its month and day. A day with both shows the dated one; setting the box on an untouched field
+// shows the yearly one. The main window creates it hidden, tells it which day was clicked and shows it.
 // It keeps the date of that day, never the day cell: a month-page rebuild deletes the cells, so
 // the cell is looked up again by date (through CMainWindowLink) whenever it must be marked.
 
@@ -10,6 +12,7 @@
 #include "platform/gdi.h"
 #include "schedule/day_schedule.h"
 #include "schedule/note_icon.h"
+#include "schedule/yearly_schedule.h"
 
 class CDayButton;
 class CMainWindowLink;
@@ -23,6 +26,7 @@ public:
     static constexpr int kIdDelete = 1033;
     static constexpr int kIdCaption = 1034;
     static constexpr int kIdColor = 1039;
+    static constexpr int kIdYearly = 1035;
 
     explicit CDlgInput(CWindow* parent);
     ~CDlgInput() override;
@@ -43,6 +47,10 @@ public:
     }
     // The record being edited: the loaded note plus the colour and icon chosen since.
     const DaySchedule& Schedule() const { return m_schedule; }
+    // The yearly note shown on the remembered day (loaded or not), and whether the window
+    // edits it rather than the dated note ("毎年" set).
+    const YearlySchedule& Yearly() const { return m_yearly; }
+    bool EditsYearly() const;
     const NoteIcon& CurrentIcon() const { return m_noteIcon; }
 
     // Enter outside the edit field keeps the window open; Esc and "×" only hide it.
@@ -60,22 +68,36 @@ protected:
     void OnDelete();
     void OnPickIcon();
     void OnPickColor();
+    void OnYearlyClicked();
 
 private:
     CMainWindowLink* MainWindow() const;
     // The cell of the remembered day in the pages shown now; null when that day is not shown.
     CDayButton* FindDayCell() const;
+    // The record the window edits now: the yearly note's with the box set, else the dated one's.
+    DaySchedule& Edited();
+    // Puts rec's text, colour and icon into the controls.
+    void ShowRecord(const DaySchedule& rec);
+    // The field's text as it is to be saved.
+    std::string TextToSave() const;
+    // Marks the day's cell and refreshes the today line from what the files now hold.
+    void ShowDayOnMainWindow();
 
     CStatic m_caption;
     CStatic m_iconPicture;
     CEdit m_edit;
     CColorLabel m_colorSwatch;
+    CButton m_yearlyCheck;
     bool m_hasDay = false;
     int m_dayYear = 0;
     int m_dayMonth = 0;
     int m_dayDay = 0;
     NoteIcon m_noteIcon{134};
     DaySchedule m_schedule;
+    YearlySchedule m_yearly;
+    bool m_hasDated = false;   // the day files held these when the day was loaded
+    bool m_hasYearly = false;
+    bool m_pickedSinceLoad = false;  // a colour or icon was chosen since the field was filled
     // The note as the day file held it: a note registered as it was shown (unedited, or edited
     // back to the same text) is saved as it was, byte for byte, even where the field shows two
     // different byte forms as one character.

@@ -9,8 +9,10 @@
 #include "calendar/program_paths.h"
 #include "controls/day_button.h"
 #include "controls/font_label.h"
+#include "os/text_file.h"
 #include "platform/controls.h"
 #include "schedule/day_schedule.h"
+#include "schedule/yearly_schedule.h"
 #include "settings/font_spec.h"
 
 namespace {
@@ -159,7 +161,10 @@ bool CMonthPage::Rebuild()
     CHolidayTable holidays;
     holidays.Load(dir + "holiday.csv", m_year, m_month);
     DaySchedule schedule;
+    YearlySchedule yearly;
     const std::string dataDir = GetDataDir();
+    // Without a yearly folder, which is the usual case, no cell looks for a yearly note.
+    const bool yearlyNotes = FileExists(YearlyDir(dataDir));
 
     for (int day = 1; day <= layout.days; ++day) {
         const DayCellPlace place = layout.PlaceOf(day);
@@ -174,6 +179,8 @@ bool CMonthPage::Rebuild()
         if (schedule.Exists(dataDir)) {
             schedule.Load(dataDir);
             cell->SetNote(true, schedule.color);
+        } else if (yearlyNotes && LoadYearlyShownOn(dataDir, m_year, m_month, day, yearly)) {
+            cell->SetNote(true, yearly.record.color);
         } else {
             cell->SetNote(false);
         }

@@ -2,8 +2,9 @@
 // One month shown over an area of its owner window: a header row of weekday names and one day
 // cell per day, in seven columns from Sunday or Monday, and optionally a column of ISO week
 // numbers at its left. The page draws nothing itself; it creates, places, colours and owns the
-// cells, and builds all of them anew on every Rebuild, reading the holiday list and the day files
-// again each time.
+// cells, and builds all of them anew on every Rebuild, reading the holiday list, the day files
+// and the yearly notes again each time. A cell with a note carries the dated note's colour, or
+// the yearly note's when the day has only that.
 
 #include <memory>
 #include <vector>

@@ -83,17 +83,17 @@ xsession_screenshot "$NOTES_ARTIFACTS/big-note-open.png"
 # "登録" at (1, 87)-(43, 101) of the input window: the file is replaced (a new inode) with the
 # same bytes.
 before=$(inode)
-xsession_click_du "$INPUT_WID" 107 102 3 22 94
+xsession_click_du "$INPUT_WID" 107 114 3 22 94
 xsession_wait 60 replaced "$before" || { echo "registering did not write the note" >&2; exit 1; }
 cmp "$work/note" "$note" || { echo "the unchanged note was not written back byte for byte" >&2; exit 1; }
 echo "unchanged note written back byte for byte"
 
 # One character typed at the very start of the field (Ctrl+Home), then "登録".
-xsession_click_du "$INPUT_WID" 107 102 3 53 55
+xsession_click_du "$INPUT_WID" 107 114 3 53 55
 xdotool key --clearmodifiers ctrl+Home
 xdotool type --delay 40 'X'
 before=$(inode)
-xsession_click_du "$INPUT_WID" 107 102 3 22 94
+xsession_click_du "$INPUT_WID" 107 114 3 22 94
 xsession_wait 60 replaced "$before" || { echo "registering the edit did not write the note" >&2; exit 1; }
 { printf 'X'; cat "$work/note"; } > "$work/expected"
 cmp "$work/expected" "$note" || { echo "the edited note is not X and the same bytes" >&2; exit 1; }

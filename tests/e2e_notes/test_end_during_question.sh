@@ -22,8 +22,8 @@ xsession_wait 15 main_tray_icons_are "$PROG_PID" 1 || { echo "no tray icon" >&2;
 notes_day_cell_centre "$year" "$month" "$day"
 xdotool mousemove "$CX" "$CY" click 1
 notes_wait_input_window 15
-# "削除" covers (46, 87)-(88, 101) of the input window's 107 x 102 dialog units.
-xsession_click_du "$INPUT_WID" 107 102 3 67 94
+# "削除" covers (46, 87)-(88, 101) of the input window's 107 x 114 dialog units.
+xsession_click_du "$INPUT_WID" 107 114 3 67 94
 xsession_wait 10 main_windows_are "$PROG_PID" 3 || { echo "the delete question did not open" >&2; exit 1; }
 xsession_screenshot "$ARTIFACTS/delete-question-open.png"
 

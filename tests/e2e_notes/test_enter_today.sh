@@ -18,9 +18,9 @@ input_w=$GW
 notes_wait_geometry "$INPUT_WID" $((400 - input_w)) 100 5
 xsession_screenshot "$NOTES_ARTIFACTS/enter-today.png"
 
-# The edit field covers (1, 26)-(106, 85) of the 107 x 102 dialog units, "登録" (1, 87)-(43, 101).
-xsession_click_du "$INPUT_WID" 107 102 3 53 55
+# The edit field covers (1, 26)-(106, 85) of the 107 x 114 dialog units, "登録" (1, 87)-(43, 101).
+xsession_click_du "$INPUT_WID" 107 114 3 53 55
 xdotool type --delay 40 'enter'
-xsession_click_du "$INPUT_WID" 107 102 3 22 94
+xsession_click_du "$INPUT_WID" 107 114 3 22 94
 notes_wait_bytes "$(notes_day_file "$year" "$month" "$day")" 'enter,16777215,1,129' 15
 echo "Enter before any day opened today's note"

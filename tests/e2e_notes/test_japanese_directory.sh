@@ -53,9 +53,9 @@ read -r year month day <<< "$E2E_TODAY"
 notes_day_cell_centre "$year" "$month" "$day"
 xdotool mousemove "$CX" "$CY" click 1
 notes_wait_input_window 15
-xsession_click_du "$INPUT_WID" 107 102 3 53 55
+xsession_click_du "$INPUT_WID" 107 114 3 53 55
 xdotool type --delay 40 'memo'
-xsession_click_du "$INPUT_WID" 107 102 3 22 94
+xsession_click_du "$INPUT_WID" 107 114 3 22 94
 notes_wait_bytes "$(notes_day_file "$year" "$month" "$day")" 'memo,16777215,1,129' 15
 xsession_screenshot "$ARTIFACTS/japanese-directory-note.png"
 echo "the path of a Japanese-named directory is shown as it is, and notes are saved there"

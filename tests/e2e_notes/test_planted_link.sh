@@ -48,11 +48,11 @@ day_file() { printf '%s/data/%04d%02d%02d.dat' "$PROG_DIR" "$year" "$month" "$1"
 runuser -u "$OTHER_USER" -- ln -s "$victim" "$(day_file "$other")"
 [ "$(stat -c %U "$(day_file "$other")")" = "$OTHER_USER" ] || { echo "the plant is not the other user's" >&2; exit 1; }
 
-# The input window is 107 x 102 dialog units inside a 3-pixel frame: the edit field covers
+# The input window is 107 x 114 dialog units inside a 3-pixel frame: the edit field covers
 # (1, 26)-(106, 85), "登録" (1, 87)-(43, 101).
-register() { xsession_click_du "$INPUT_WID" 107 102 3 22 94; }
+register() { xsession_click_du "$INPUT_WID" 107 114 3 22 94; }
 type_note() {
-  xsession_click_du "$INPUT_WID" 107 102 3 53 55
+  xsession_click_du "$INPUT_WID" 107 114 3 53 55
   xdotool key --clearmodifiers ctrl+a BackSpace
   xdotool type --delay 40 "$1"
 }

@@ -25,13 +25,13 @@ xsession_geometry "$INPUT_WID"
 input_w=$GW
 notes_wait_geometry "$INPUT_WID" $((400 - input_w)) 100 5
 
-# The input window is 107 x 102 dialog units inside a 3-pixel frame: the edit field covers
+# The input window is 107 x 114 dialog units inside a 3-pixel frame: the edit field covers
 # (1, 26)-(106, 85), "登録" (1, 87)-(43, 101).
-xsession_click_du "$INPUT_WID" 107 102 3 53 55
+xsession_click_du "$INPUT_WID" 107 114 3 53 55
 xdotool type --delay 40 'a,b'
 xdotool key Return
 xdotool type --delay 40 'c'
-xsession_click_du "$INPUT_WID" 107 102 3 22 94
+xsession_click_du "$INPUT_WID" 107 114 3 22 94
 
 notes_wait_bytes "$(notes_day_file "$year" "$month" "$day")" 'a@@@<<[COMMA CHAR]>>@@@b\r\nc,16777215,1,129' 15
 

@@ -49,9 +49,9 @@ read -r year month day <<< "$E2E_TODAY"
 notes_day_cell_centre "$year" "$month" "$day"
 xdotool mousemove "$CX" "$CY" click 1
 notes_wait_input_window 15
-xsession_click_du "$INPUT_WID" 107 102 3 53 55
+xsession_click_du "$INPUT_WID" 107 114 3 53 55
 xdotool type --delay 40 'bare'
-xsession_click_du "$INPUT_WID" 107 102 3 22 94
+xsession_click_du "$INPUT_WID" 107 114 3 22 94
 note=$(printf '%s/data/%04d%02d%02d.dat' "$PROG_DIR" "$year" "$month" "$day")
 notes_wait_bytes "$note" 'bare,16777215,1,129' 15
 xsession_screenshot "$artifacts/bare-desktop.png"

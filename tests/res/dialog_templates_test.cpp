@@ -40,7 +40,7 @@ struct DialogCase {
 const DialogCase kDialogs[] = {
     {100, 235, 55, u8"MS UI Gothic", true, true, WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0},
     {102, 177, 211, u8"MS UI Gothic", true, false, WS_POPUP, WS_EX_APPWINDOW},
-    {103, 107, 102, u8"ＭＳ ゴシック", false, false, WS_POPUP | WS_DLGFRAME, 0},
+    {103, 107, 114, u8"ＭＳ ゴシック", false, false, WS_POPUP | WS_DLGFRAME, 0},
     {104, 173, 52, u8"ＭＳ ゴシック", true, false, WS_POPUP | WS_DLGFRAME, 0},
     {105, 222, 310, u8"ＭＳ ゴシック", false, false, WS_POPUP | DS_MODALFRAME, 0},
 };
@@ -81,7 +81,7 @@ const OrderCase kOrders[] = {
     {100, {-1, -1, -1, 1}},
     {102, {1000, 1022, 1001, 1024, 1002, 1003, 1004, 1005, 1006, 1012, 1007, 1008, 1009, 1010, 1011,
            1025, 1026, 1028, 1029, 1014, 1015, 1013, 1016, 1017, 1018, 1021, 1023, 1031, 1030, 1027}},
-    {103, {1022, 1034, -1, 1039, 1031, 1032, 1033, 2}},
+    {103, {1022, 1034, -1, 1039, 1031, 1032, 1033, 2, 1035}},
     {104, {1037}},
     {105, {1049, 1041, 1042, 1043, 1044, 1045, 1046, 1047, 1050, 1024, 1067, 1051, 1052, 1054, 1055,
            1056, 1057, 1066, 1058, 1059, 1060, 1061, 1053, 1062, 1063, 1064, 1065, 1, 2, -1, -1, -1, -1,
@@ -196,6 +196,7 @@ const ControlCase kControls[] = {
     {103, 1032, 1, 87, 42, 14, ControlClass::Button, BS_PUSHBUTTON, 0, u8"登録", 0, WS_EX_STATICEDGE},
     {103, 1033, 46, 87, 42, 14, ControlClass::Button, BS_PUSHBUTTON, 0, u8"削除", 0, WS_EX_STATICEDGE},
     {103, 2, 91, 87, 15, 14, ControlClass::Button, BS_PUSHBUTTON, 0, u8"×", 0, WS_EX_STATICEDGE},
+    {103, 1035, 2, 103, 40, 10, ControlClass::Button, BS_AUTOCHECKBOX, WS_TABSTOP, u8"毎年", 0},
     {104, 1037, 7, 7, 159, 38, ControlClass::Static, SS_WHITERECT, 0, nullptr, 0},
     {105, 1049, 14, 52, 88, 15, ControlClass::Static, SS_CENTER, SS_NOTIFY | SS_SUNKEN, u8"スタティック", 0},
     {105, 1044, 20, 100, 32, 10, ControlClass::Button, BS_AUTOCHECKBOX, 0, u8"曜日", 0},
