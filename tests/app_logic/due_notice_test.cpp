@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,11 @@ const NoticeCase kNoticeCases[] = {
     // Markup characters stay as written: escaping them is the sender's business.
     {"TextIsKeptAsWritten", 2026, 6, 10, {"A&B <c>, d"}, {}, "2026年06月10日(水)", "今日: A&B <c>, d"},
 };
+
+void PrintTo(const NoticeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class DueNoticeText : public testing::TestWithParam<NoticeCase> {};
 

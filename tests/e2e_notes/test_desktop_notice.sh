@@ -6,7 +6,8 @@
 #     from the application "Tessaly" with the program's icon;
 #   - with the clock started at 23:59:57 and notes only on the day after tomorrow, nothing at the
 #     start and one notice at the first tick after midnight, for the new day;
-#   - with DISP/NOTIFY 0 nothing (the same program directory with 1 then sends exactly one);
+#   - with DISP/NOTIFY 0 nothing, while the clock line ticks on (the same program directory with 1
+#     then sends exactly one);
 #   - without a daemon on the bus, and without any bus, the window maps, the program prints the one
 #     line that says so and nothing else, and it ends with status 0.
 # Arguments: the tessaly binary, the artifacts directory.
@@ -185,12 +186,14 @@ three_clock_lines() {
 }
 xsession_wait 20 three_clock_lines || fail "the clock line did not tick"
 end_program
+[ "$(notices)" = 0 ] || fail "with NOTIFY 0 a notice came: $(history_lines)"
 printf '%s' "$shipped" > "$PROG_DIR/tessaly.ini"
+note "$PROG_DIR" "$y0" "$m0" "$d0" "notify on"
 e2e_launch
 xsession_wait 20 notices_are 1 || fail "no notice with NOTIFY 1 ($(notices) in dunst)"
 end_program
 got=$(history_lines)
-[ "$got" = "Tessaly|${y0}年${m0}月${d0}日(${w0})|今日: notify off" ] || fail "with NOTIFY 0 a notice came: $got"
+[ "$got" = "Tessaly|${y0}年${m0}月${d0}日(${w0})|今日: notify on" ] || fail "NOTIFY 0, then 1: got \"$got\""
 stop_dunst
 
 # --- No daemon on the bus, then no bus at all: the window maps, one line, status 0. ---
