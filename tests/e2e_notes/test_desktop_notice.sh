@@ -125,6 +125,9 @@ end_program() {  # the program ends on SIGTERM with status 0
   kill "$PROG_PID"
   wait "$PROG_PID" || status=$?
   [ "$status" = 0 ] || fail "the program ended with status $status"
+  local pid kept=()
+  for pid in "${E2E_PIDS[@]}"; do [ "$pid" = "$PROG_PID" ] || kept+=("$pid"); done
+  E2E_PIDS=("${kept[@]}")
   PROG_PID=
 }
 
