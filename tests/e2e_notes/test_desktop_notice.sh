@@ -6,8 +6,8 @@
 #     from the application "Tessaly" with the program's icon;
 #   - with the clock started at 23:59:57 and notes only on the day after tomorrow, nothing at the
 #     start and one notice at the first tick after midnight, for the new day;
-#   - with DISP/NOTIFY 0 nothing, while the clock line ticks on (the same program directory with 1
-#     then sends exactly one);
+#   - with two empty days nothing, and with DISP/NOTIFY 0 nothing, while the clock line ticks on
+#     (the same program directory with 1 then sends exactly one);
 #   - without a daemon on the bus, and without any bus, the window maps, the program prints the one
 #     line that says so and nothing else, and it ends with status 0.
 # Arguments: the tessaly binary, the artifacts directory.
@@ -169,12 +169,10 @@ got=$(history_lines)
 stop_dunst
 unset TESSALY_CLOCK_START
 
-# --- NOTIFY 0: nothing. The clock line has changed twice (two ticks after the first) before the
-# program is ended; the same directory with NOTIFY 1 then brings exactly one notice. ---
+# --- Nothing for two empty days, nothing with NOTIFY 0: the clock line has changed twice (two
+# ticks after the first) before the program is ended; the same directory with NOTIFY 1 and a note
+# today then brings exactly one notice. ---
 start_dunst
-e2e_prog_dir "$notify_off"
-note "$PROG_DIR" "$y0" "$m0" "$d0" "notify off"
-e2e_launch
 clock_crop() {
   xsession_geometry "$MAIN_WID" || return 1
   import -window root -crop "${GW}x$((GH / 12))+${GX}+${GY}" +repage "$WORK/clock.png" 2>/dev/null &&
@@ -187,6 +185,21 @@ three_clock_lines() {
   [[ " ${seen[*]:-} " == *" $h "* ]] || seen+=("$h")
   [ "${#seen[@]}" -ge 3 ]
 }
+# Two empty days with NOTIFY 1 first, then a note today with NOTIFY 0.
+e2e_pin_today
+read -r ty tm td <<<"$E2E_TODAY"
+read -r y0 m0 d0 w0 <<<"$(day_after "$ty" "$tm" "$td" 0)"
+read -r y2 m2 d2 w2 <<<"$(day_after "$ty" "$tm" "$td" 2)"
+e2e_prog_dir "$shipped"
+note "$PROG_DIR" "$y2" "$m2" "$d2" "the day after tomorrow"
+e2e_launch
+xsession_wait 20 three_clock_lines || fail "the clock line did not tick"
+end_program
+[ "$(notices)" = 0 ] || fail "a notice came for two empty days: $(history_lines)"
+printf '%s' "$notify_off" > "$PROG_DIR/tessaly.ini"
+note "$PROG_DIR" "$y0" "$m0" "$d0" "notify off"
+e2e_launch
+seen=()
 xsession_wait 20 three_clock_lines || fail "the clock line did not tick"
 end_program
 [ "$(notices)" = 0 ] || fail "with NOTIFY 0 a notice came: $(history_lines)"
