@@ -144,6 +144,8 @@ constexpr ControlTemplate kStatusControls[] = {
     {CC::Button, 1074, 7, 286, 96, 10, "デスクトップに置く", kCheckBox, 0, 0},
     {CC::Button, 1081, 7, 297, 52, 10, "月曜始まり", kCheckBox, 0, 0},
     {CC::Button, 1082, 63, 297, 39, 10, "週番号", kCheckBox, 0, 0},
+    // A third row under them, for which the window grew by one row.
+    {CC::Button, 1083, 7, 308, 96, 10, "予定を通知する", kCheckBox, 0, 0},
 };
 
 // ---- 100: the about box ---------------------------------------------------------------------
@@ -166,7 +168,7 @@ constexpr DialogTemplate kTemplates[] = {
      std::size(kInputControls)},
     {104, 0, 0, 173, 52, WS_POPUP | WS_VISIBLE | WS_DLGFRAME | DS_SETFONT, 0, "", kFixedFont, 9,
      kIconViewControls, std::size(kIconViewControls)},
-    {105, 0, 0, 222, 310, WS_POPUP | DS_MODALFRAME | DS_SETFONT, 0, "", kFixedFont, 9, kStatusControls,
+    {105, 0, 0, 222, 321, WS_POPUP | DS_MODALFRAME | DS_SETFONT, 0, "", kFixedFont, 9, kStatusControls,
      std::size(kStatusControls)},
 };
 

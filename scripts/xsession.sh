@@ -78,6 +78,9 @@ xsession_start() {
   mkdir -m 700 "$XSESSION_DIR/runtime" "$XSESSION_DIR/instance"
   export XDG_RUNTIME_DIR="$XSESSION_DIR/runtime"
   export TESSALY_INSTANCE_DIR="$XSESSION_DIR/instance"
+  # No session bus unless a test starts one of its own: a program on the virtual display must not
+  # reach the desktop of whoever runs the tests (its notification service, say).
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$XSESSION_DIR/no-session-bus"
   # XSESSION_COMPOSITOR=xfwm4 asks for xfwm4 with its compositor, XSESSION_COMPOSITOR=xcompmgr for
   # that compositing manager beside the window manager.
   case $wm in

@@ -108,6 +108,7 @@ void AppSettings::Load(CProfile& profile)
         m_below = false;  // a hand-made file with both keeps the band the window had before BELOW
     profile.GetInt(kDisp, "WEEKSTART", m_weekStart, 0);
     profile.ReadBool(kDisp, "WEEKNUMBERS", m_weekNumbers, false);
+    profile.ReadBool(kDisp, "NOTIFY", m_notify, false);
     for (const ColorKey& k : kColorKeys) {
         profile.ReadInt(kColor, k.key, this->*k.field, k.defaultValue);
     }
@@ -139,6 +140,7 @@ bool AppSettings::Save(CProfile& profile)
     profile.WriteBool(kDisp, "BELOW", m_below);
     profile.WriteInt(kDisp, "WEEKSTART", m_weekStart);
     profile.WriteBool(kDisp, "WEEKNUMBERS", m_weekNumbers);
+    profile.WriteBool(kDisp, "NOTIFY", m_notify);
     for (const ColorKey& k : kColorKeys) {
         profile.WriteColor(kColor, k.key, this->*k.field);
     }
@@ -239,6 +241,7 @@ void AppSettings::CopyFrom(const AppSettings& other)
     m_below = other.m_below;
     m_weekStart = other.m_weekStart;
     m_weekNumbers = other.m_weekNumbers;
+    m_notify = other.m_notify;
     for (const ColorKey& k : kColorKeys) {
         this->*k.field = other.*k.field;
     }

@@ -109,6 +109,9 @@ public:
     // and WEEKNUMBERS (a column of ISO week numbers), written after KEEPLAYOUT.
     int m_weekStart = 0;
     bool m_weekNumbers = false;
+    // NOTIFY: a desktop notification of today's and tomorrow's notes at the start and at each new
+    // day; written after WEEKNUMBERS.
+    bool m_notify = false;
 
     // COLOR.
     Color m_colorBack = kDefaultColorBack;

@@ -310,6 +310,8 @@ void CDlgCalendar::OnClockTick()
     if (year != m_todayYear || month != m_todayMonth || day != m_todayDay) {
         RefreshTodayInfo();
         MarkToday(year, month, day);  // the pages themselves stay as they are
+        // The first tick is the start; every later change of date a new day.
+        NotifyDueNotes(year, month, day);
     }
     StepMarquee();
     // A window hidden while a notification area existed must not stay lost once it is gone.

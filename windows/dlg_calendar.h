@@ -96,6 +96,8 @@ public:
     void ApplyLabelStyles();
     void SetupTooltips();
     void StepMarquee();
+    // With DISP/NOTIFY, one desktop notification of the notes of the given day and the next.
+    void NotifyDueNotes(int year, int month, int day);
 
     // What tests and the owned windows may look at.
     const CMonthPage& LeftPage() const { return m_leftPage; }

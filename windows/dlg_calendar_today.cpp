@@ -3,9 +3,12 @@
 // the first one's icon.
 
 #include "calendar/dates.h"
+#include "gadget/due_notice.h"
 #include "gadget/marquee.h"
 #include "os/text_file.h"
+#include "platform/desktop_notice.h"
 #include "platform/draw_context.h"
+#include "schedule/day_notes.h"
 #include "schedule/yearly_schedule.h"
 #include "windows/dlg_calendar.h"
 #include "windows/note_icon_bitmap.h"
@@ -65,4 +68,19 @@ void CDlgCalendar::StepMarquee()
     if (!m_hasTodayNote)
         return;
     m_todayMarquee.SetWindowText(StepMarqueeText(m_marqueeText, m_marqueePos));
+}
+
+// Only a start or a new day sends: turning DISP/NOTIFY on in a running program sends nothing
+// until then, so that "適用" never repeats what the day has already said.
+void CDlgCalendar::NotifyDueNotes(int year, int month, int day)
+{
+    if (!m_settings.m_notify)
+        return;
+    const std::string dataDir = GetDataDir();
+    int nextYear = 0, nextMonth = 0, nextDay = 0;
+    DayAfter(year, month, day, &nextYear, &nextMonth, &nextDay);
+    DueNotice notice;
+    if (BuildDueNotice(year, month, day, ReadNotesOfDay(dataDir, year, month, day),
+                       ReadNotesOfDay(dataDir, nextYear, nextMonth, nextDay), notice))
+        SendDesktopNotice(notice.title, notice.body, kIconId);
 }

@@ -31,6 +31,7 @@ const MessageEntry CDlgStatus::kEntries[] = {
     msg::Command<&CDlgStatus::OnBelowCheck>(kIdBelowCheck),
     msg::Command<&CDlgStatus::OnMondayFirstCheck>(kIdMondayFirstCheck),
     msg::Command<&CDlgStatus::OnWeekNumbersCheck>(kIdWeekNumbersCheck),
+    msg::Command<&CDlgStatus::OnNotifyCheck>(kIdNotifyCheck),
     msg::CommandRange<&CDlgStatus::OnFontSample>(kIdSampleTodayTime, kIdSampleMonth, STN_CLICKED),
     msg::CommandRange<&CDlgStatus::OnFontSample>(kIdSampleMonthOperator, kIdSampleMonthOperator, STN_CLICKED),
     msg::CommandRange<&CDlgStatus::OnColorSwatch>(kIdFirstSwatch, kIdLastSwatch, STN_CLICKED),
@@ -64,6 +65,7 @@ void CDlgStatus::DoDataExchange()
     BindControl(kIdBelowCheck, m_belowCheck);
     BindControl(kIdMondayFirstCheck, m_mondayFirstCheck);
     BindControl(kIdWeekNumbersCheck, m_weekNumbersCheck);
+    BindControl(kIdNotifyCheck, m_notifyCheck);
 }
 
 void CDlgStatus::RefreshControls()
@@ -84,6 +86,7 @@ void CDlgStatus::RefreshControls()
     m_belowCheck.SetCheck(m_workSettings.m_below ? 1 : 0);
     m_mondayFirstCheck.SetCheck(UsableWeekStart(m_workSettings.m_weekStart) == kWeekStartMonday ? 1 : 0);
     m_weekNumbersCheck.SetCheck(m_workSettings.m_weekNumbers ? 1 : 0);
+    m_notifyCheck.SetCheck(m_workSettings.m_notify ? 1 : 0);
     Invalidate(true);
 }
 
@@ -152,6 +155,11 @@ void CDlgStatus::OnMondayFirstCheck()
 void CDlgStatus::OnWeekNumbersCheck()
 {
     m_workSettings.m_weekNumbers = !m_workSettings.m_weekNumbers;
+}
+
+void CDlgStatus::OnNotifyCheck()
+{
+    m_workSettings.m_notify = !m_workSettings.m_notify;
 }
 
 void CDlgStatus::OnFontSample(int id)

@@ -31,6 +31,7 @@ public:
         kIdBelowCheck = 1074,       // DISP/BELOW
         kIdMondayFirstCheck = 1081,  // DISP/WEEKSTART: 1 checked, 0 clear
         kIdWeekNumbersCheck = 1082,  // DISP/WEEKNUMBERS
+        kIdNotifyCheck = 1083,       // DISP/NOTIFY
     };
     static constexpr int kFontSampleCount = 6;
     static constexpr int kSwatchCount = 12;
@@ -71,6 +72,7 @@ protected:
     void OnBelowCheck();
     void OnMondayFirstCheck();
     void OnWeekNumbersCheck();
+    void OnNotifyCheck();
     void OnFontSample(int id);
     void OnColorSwatch(int id);
     void OnApply();
@@ -95,4 +97,5 @@ private:
     CButton m_belowCheck;                        // 1074
     CButton m_mondayFirstCheck;                  // 1081
     CButton m_weekNumbersCheck;                  // 1082
+    CButton m_notifyCheck;                       // 1083
 };

@@ -301,7 +301,14 @@ TEST_F(SettingsWindowTest, AChangedWorkAreaMovesTheWindowsInsideAndSnapsToIt)
         EXPECT_TRUE(Inside(WindowRect(), area)) << name;
         Rect settings;
         status->GetWindowRect(settings);
-        EXPECT_TRUE(Inside(settings, area)) << name;
+        // A settings window taller than the area keeps its top edge in it, so that its first
+        // controls can be reached; otherwise it lies wholly inside.
+        if (settings.Height() > area.Height()) {
+            EXPECT_EQ(settings.top, area.top) << name;
+            EXPECT_TRUE(settings.left >= area.left && settings.right <= area.right) << name;
+        } else {
+            EXPECT_TRUE(Inside(settings, area)) << name;
+        }
         if (Inside(before, area) && Inside(settingsBefore, area)) {
             EXPECT_EQ(WindowRect(), before) << name;
             EXPECT_EQ(settings, settingsBefore) << name;

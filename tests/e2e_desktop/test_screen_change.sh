@@ -57,7 +57,7 @@ for wm in openbox none gone xfwm4 xephyr; do
 
   # The settings window now covers the main window; its "×" at (197, 287)-(215, 303) of the
   # 222 x 310 template closes it.
-  xsession_click_du "$settings" 222 310 3 206 295
+  xsession_click_du "$settings" 222 321 3 206 295
   xsession_wait 10 tray_windows_are "$PROG_PID" 1 || { echo "$wm: the settings window did not close" >&2; exit 1; }
 
   # Dragged 60 pixels away from the new right edge it stays there; dragged back to 3 pixels

@@ -32,7 +32,7 @@ xsession_wait 10 beside "$settings" ||
 xsession_screenshot "$(shot settings)"
 echo "settings window at ${GW}x$GH+$GX+$GY beside the gadget at $main_l,$main_t-$main_r,$main_b"
 # "×" covers (197, 287)-(215, 303) of the 222 x 310 template in its 3-pixel frame.
-xsession_click_du "$settings" 222 310 3 206 295
+xsession_click_du "$settings" 222 321 3 206 295
 xsession_wait 10 gone "$settings" || fail "the settings window did not close"
 
 # A day of the first month: the 15th always lies in its third or fourth week.

@@ -22,7 +22,7 @@ placed() { xsession_geometry "$settings" && [ $((GX + GW)) = 600 ] && [ "$GY" = 
 xsession_wait 10 placed || { echo "the settings window is at ${GW}x${GH}+$GX+$GY" >&2; exit 1; }
 
 # The settings window is 222 x 310 dialog units in a 3-pixel frame; "背景色" covers (14, 18)-(102, 30).
-xsession_click_du "$settings" 222 310 3 58 24
+xsession_click_du "$settings" 222 321 3 58 24
 tray_wait_new_window "$PROG_PID" 10 "$MAIN_WID" "$settings" || { echo "the colour chooser did not open" >&2; exit 1; }
 chooser=$NEW_WID
 xsession_screenshot "$ARTIFACTS/settings-colour-chooser.png"
@@ -33,7 +33,7 @@ xdotool key --clearmodifiers Return
 xsession_wait 10 tray_windows_are "$PROG_PID" 2 || { echo "the colour chooser did not close" >&2; exit 1; }
 
 xsession_geometry "$settings"
-swatch_x=$((GX + 3 + 20 * (GW - 6) / 222)) swatch_y=$((GY + 3 + 24 * (GH - 6) / 310))
+swatch_x=$((GX + 3 + 20 * (GW - 6) / 222)) swatch_y=$((GY + 3 + 24 * (GH - 6) / 321))
 xsession_wait 10 tray_screen_pixel_is "$ARTIFACTS/settings-colour-chosen.png" "$swatch_x" "$swatch_y" "200 40 0" ||
   { echo "the swatch does not show the chosen colour" >&2; exit 1; }
 # Not applied yet.
@@ -41,10 +41,10 @@ xsession_wait 10 tray_screen_pixel_is "$ARTIFACTS/settings-colour-chosen.png" "$
   { echo "the main window changed before 適用" >&2; exit 1; }
 
 # "適用" covers (157, 287)-(193, 303), "設定を保存" (104, 287)-(153, 303).
-xsession_click_du "$settings" 222 310 3 175 295
+xsession_click_du "$settings" 222 321 3 175 295
 xsession_wait 10 tray_screen_pixel_is "$ARTIFACTS/settings-colour-applied.png" "$back_x" "$back_y" "200 40 0" ||
   { echo "適用 did not colour the main window" >&2; exit 1; }
-xsession_click_du "$settings" 222 310 3 128 295
+xsession_click_du "$settings" 222 321 3 128 295
 saved() { grep -q '^BACK=10440' "$PROG_DIR/tessaly.ini" && grep -q '^X=600' "$PROG_DIR/tessaly.ini" &&
   grep -q '^Y=200' "$PROG_DIR/tessaly.ini"; }
 xsession_wait 10 saved || { echo "設定を保存 did not store the colour:" >&2; cat "$PROG_DIR/tessaly.ini" >&2; exit 1; }

@@ -6,6 +6,7 @@
 
 #include "os/module_file.h"
 #include "os/text_file.h"
+#include "schedule/day_notes.h"
 #include "schedule/yearly_schedule.h"
 #include "support/temp_dir.h"
 
@@ -198,6 +199,29 @@ TEST_F(YearlyScheduleTest, TheNoteShownOnADateIsItsOwnDaysFirst)
         char mmdd[8];
         std::snprintf(mmdd, sizeof mmdd, "%02d%02d", c.from.month, c.from.day);
         EXPECT_EQ(s.record.text, c.found ? std::string(mmdd) : "") << c.name;
+    }
+}
+
+TEST_F(YearlyScheduleTest, TheNotesOfADayAreItsDatedNoteThenItsYearlyOnes)
+{
+    struct Case { const char* name; const char* dated; std::vector<const char*> yearly; int y, m, d; std::vector<std::string> texts; };
+    const Case cases[] = {
+        {"nothing", nullptr, {}, 2027, 3, 1, {}},
+        {"a dated note alone", "20270301", {}, 2027, 3, 1, {"20270301"}},
+        {"a yearly note alone", nullptr, {"0301"}, 2027, 3, 1, {"0301"}},
+        {"both, the dated one first", "20270301", {"0301"}, 2027, 3, 1, {"20270301", "0301"}},
+        {"29 February on the 28th of a common year", nullptr, {"0228", "0229"}, 2027, 2, 28, {"0228", "0229"}},
+        {"29 February not on the 28th of a leap year", nullptr, {"0229"}, 2028, 2, 28, {}},
+        {"another day's notes", "20270302", {"0302"}, 2027, 3, 1, {}},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir + "yearly");
+        if (c.dated)
+            WriteBytes(dataDir + c.dated + ".dat", std::string(c.dated) + ",1,1,130");
+        for (const char* f : c.yearly)
+            WriteBytes(YearlyFile(f), std::string(f) + ",1,1,130");
+        EXPECT_EQ(ReadNotesOfDay(dataDir, c.y, c.m, c.d), c.texts) << c.name;
     }
 }
 

@@ -105,7 +105,7 @@ TEST(AppSettingsFile, SaveKeepsEveryLineItDoesNotOwn)
               "Unknown=keep me\r\n"
               "FOREGROUND=0\r\nBACKTRPRCY=0\r\nZOOMTOP=1\r\nZOOMBTM=1\r\nZOOMRIGHT=1\r\nFIX=0\r\n"
               "Y=0\r\nSIZE=1.000000\r\nALPHA=128\r\nTODAYMARK=0\r\nKEEPLAYOUT=0\r\nBELOW=0\r\n"
-              "WEEKSTART=0\r\nWEEKNUMBERS=0\r\n"
+              "WEEKSTART=0\r\nWEEKNUMBERS=0\r\nNOTIFY=0\r\n"
               "\r\n"
               "[MINE]\r\n"
               "a=b\n"
@@ -216,6 +216,39 @@ TEST(AppSettingsFile, TheWeekKeysReadAsStoredAndAreWrittenBackUnchanged)
                              c.savedNumbers + "\r\n"),
                   std::string::npos)
             << c.disp;
+    }
+}
+
+// NOTIFY: off when missing (a file from before the key sends nothing), on only for 1, written
+// after WEEKNUMBERS, and carried by a copy of the record.
+TEST(AppSettingsFile, TheNotifyKeyIsOffWhenMissingAndGoesRoundTrip)
+{
+    const struct {
+        const char* disp;
+        bool notify;
+        const char* saved;
+    } cases[] = {
+        {"", false, "0"},         {"NOTIFY=1\r\n", true, "1"},  {"NOTIFY=0\r\n", false, "0"},
+        {"NOTIFY=2\r\n", false, "0"}, {"NOTIFY=on\r\n", false, "0"},
+    };
+    for (const auto& c : cases) {
+        ProgramDir dir;
+        dir.WriteIni(std::string("[DISP]\r\nALPHA=200\r\n") + c.disp);
+        AppSettings loaded;
+        loaded.m_notify = !c.notify;
+        loaded.Load();
+        EXPECT_EQ(loaded.m_notify, c.notify) << c.disp;
+        AppSettings copy;
+        copy.CopyFrom(loaded);
+        EXPECT_EQ(copy.m_notify, c.notify) << c.disp;
+        const std::string saved = SavedBytes(loaded);
+        EXPECT_NE(saved.find(std::string("WEEKNUMBERS=0\r\nNOTIFY=") + c.saved + "\r\n[COLOR]"), std::string::npos)
+            << c.disp;
+        // What was saved loads back as the same value.
+        dir.WriteIni(saved);
+        AppSettings reloaded;
+        reloaded.Load();
+        EXPECT_EQ(reloaded.m_notify, c.notify) << c.disp;
     }
 }
 

@@ -59,7 +59,7 @@ TEST(ShippedSettings, IsCodePage932WithCrLfAndEveryKeyTheProgramSaves)
     }
     EXPECT_EQ(file.substr(file.size() - 2), "\r\n");
     // Nine section lines, 7 + 15 + 15 keys and six font sections of 15 keys.
-    EXPECT_EQ(lines, 9u + 7u + 15u + 15u + 6u * 15u);
+    EXPECT_EQ(lines, 9u + 7u + 16u + 15u + 6u * 15u);
 }
 
 TEST(ShippedSettings, LoadingAndSavingItGivesItBackByteForByte)
@@ -78,6 +78,8 @@ TEST(ShippedSettings, LoadingAndSavingItGivesItBackByteForByte)
     // Weeks from Sunday without numbers, as a file without the keys shows them.
     EXPECT_EQ(loaded.m_weekStart, 0);
     EXPECT_FALSE(loaded.m_weekNumbers);
+    // The shipped file asks for the desktop notification of due notes.
+    EXPECT_TRUE(loaded.m_notify);
 }
 
 // The six fonts name the face the program really draws them with, smoothed; the window keeps what

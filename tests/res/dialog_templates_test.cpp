@@ -42,7 +42,7 @@ const DialogCase kDialogs[] = {
     {102, 177, 211, u8"MS UI Gothic", true, false, WS_POPUP, WS_EX_APPWINDOW},
     {103, 107, 114, u8"ＭＳ ゴシック", false, false, WS_POPUP | WS_DLGFRAME, 0},
     {104, 173, 52, u8"ＭＳ ゴシック", true, false, WS_POPUP | WS_DLGFRAME, 0},
-    {105, 222, 310, u8"ＭＳ ゴシック", false, false, WS_POPUP | DS_MODALFRAME, 0},
+    {105, 222, 321, u8"ＭＳ ゴシック", false, false, WS_POPUP | DS_MODALFRAME, 0},
 };
 
 TEST(DialogTemplates, EachWindowHasItsSizeFontFrameAndVisibility)
@@ -85,7 +85,7 @@ const OrderCase kOrders[] = {
     {104, {1037}},
     {105, {1049, 1041, 1042, 1043, 1044, 1045, 1046, 1047, 1050, 1024, 1067, 1051, 1052, 1054, 1055,
            1056, 1057, 1066, 1058, 1059, 1060, 1061, 1053, 1062, 1063, 1064, 1065, 1, 2, -1, -1, -1, -1,
-           -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1068, 3, 1069, 1070, 1074, 1081, 1082}},
+           -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1068, 3, 1069, 1070, 1074, 1081, 1082, 1083}},
 };
 
 TEST(DialogTemplates, ControlsComeInTemplateOrder)
@@ -212,6 +212,7 @@ const ControlCase kControls[] = {
     {105, 1074, 7, 286, 96, 10, ControlClass::Button, BS_AUTOCHECKBOX, 0, u8"デスクトップに置く", 0},
     {105, 1081, 7, 297, 52, 10, ControlClass::Button, BS_AUTOCHECKBOX, 0, u8"月曜始まり", 0},
     {105, 1082, 63, 297, 39, 10, ControlClass::Button, BS_AUTOCHECKBOX, 0, u8"週番号", 0},
+    {105, 1083, 7, 308, 96, 10, ControlClass::Button, BS_AUTOCHECKBOX, 0, u8"予定を通知する", 0},
     {100, -1, 11, 17, 20, 20, ControlClass::Static, SS_ICON, 0, nullptr, 128},  // the first unnumbered
     {100, 1, 178, 7, 50, 16, ControlClass::Button, BS_DEFPUSHBUTTON, 0, u8"OK", 0},
 };
@@ -244,14 +245,14 @@ TEST(DialogTemplates, KeyControlsHaveTheirRectangleKindAndText)
 }
 
 // The check boxes added to a finished window (the today mark, keeping the layout, the desktop, the
-// weeks' start and numbers): each must fit
+// weeks' start and numbers, the desktop notification): each must fit
 // in the window and cover no other control (the group boxes included), so that nothing had to
 // move for them.
 TEST(DialogTemplates, TheAddedCheckBoxesOverlapNothingInTheSettingsWindow)
 {
     const DialogTemplate* t = FindDialogTemplate(105);
     ASSERT_NE(t, nullptr);
-    for (int id : {1069, 1070, 1074, 1081, 1082}) {
+    for (int id : {1069, 1070, 1074, 1081, 1082, 1083}) {
         SCOPED_TRACE(id);
         const ControlTemplate* box = FindControl(*t, id);
         ASSERT_NE(box, nullptr);

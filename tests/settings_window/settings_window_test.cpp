@@ -190,7 +190,7 @@ TEST_F(OpeningTest, EveryClickableControlIsWhatAClickAtItsCentreHits)
         ASSERT_NE(control, nullptr) << c.id;
         EXPECT_TRUE(HitAtCentre(*control)) << "control " << c.id << " is covered at its centre";
     }
-    EXPECT_EQ(clickable, 36);  // 12 check boxes, 6 samples, 15 swatches, 3 buttons
+    EXPECT_EQ(clickable, 37);  // 13 check boxes, 6 samples, 15 swatches, 3 buttons
 }
 
 // A click routed by the window reaches each swatch and sample (its chooser runs) and each check
@@ -346,7 +346,8 @@ TEST_F(EditingTest, TheAddedFlagBoxesShowAndTurnOverTheirSettingUntilApplyAndSav
     } flags[] = {{CDlgStatus::kIdTodayMarkCheck, "TODAYMARK", &AppSettings::m_todayMark},
                  {CDlgStatus::kIdKeepLayoutCheck, "KEEPLAYOUT", &AppSettings::m_keepLayout},
                  {CDlgStatus::kIdBelowCheck, "BELOW", &AppSettings::m_below},
-                 {CDlgStatus::kIdWeekNumbersCheck, "WEEKNUMBERS", &AppSettings::m_weekNumbers}};
+                 {CDlgStatus::kIdWeekNumbersCheck, "WEEKNUMBERS", &AppSettings::m_weekNumbers},
+                 {CDlgStatus::kIdNotifyCheck, "NOTIFY", &AppSettings::m_notify}};
     for (const auto& flag : flags) {
         for (const bool stored : {true, false}) {
             SCOPED_TRACE(testing::Message() << flag.key << " " << stored);

@@ -1,6 +1,7 @@
 #include "support/main_window_fixture.h"
 
 #include "calendar/user_message.h"
+#include "platform/desktop_notice.h"
 
 void MainWindowFixture::SetUp()
 {
@@ -8,6 +9,9 @@ void MainWindowFixture::SetUp()
     m_program = std::make_unique<ProgramDir>();
     WriteFile("holiday.csv", kHolidays);
     SetUserMessageSink([this](std::string_view text) { m_messages.emplace_back(text); });
+    // A window opened with DISP/NOTIFY on (the shipped settings) must not reach the desktop of
+    // whoever runs the tests; a test about the notice sets a hook of its own.
+    SetDesktopNoticeHook([](const std::string&, const std::string&) {});
 }
 
 void MainWindowFixture::TearDown()
