@@ -124,6 +124,31 @@ std::string LibicalComplaint(const std::string& line)
     return "libical cannot read this line";
 }
 
+// A property with an empty value ("DESCRIPTION:", as several calendars write an empty field):
+// libical leaves it out and says so, and left out it is, as the file means nothing else by it.
+bool IsEmptyValue(const std::string& complaint)
+{
+    return complaint.starts_with("No value for ");
+}
+
+void DropEmptyValueErrors(icalcomponent* c)
+{
+    std::vector<icalproperty*> drop;
+    for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_XLICERROR_PROPERTY); p;
+         p = icalcomponent_get_next_property(c, ICAL_XLICERROR_PROPERTY)) {
+        const char* text = icalproperty_get_xlicerror(p);
+        if (text && IsEmptyValue(text))
+            drop.push_back(p);
+    }
+    for (icalproperty* p : drop) {
+        icalcomponent_remove_property(c, p);
+        icalproperty_free(p);
+    }
+    for (icalcomponent* sub = icalcomponent_get_first_component(c, ICAL_ANY_COMPONENT); sub;
+         sub = icalcomponent_get_next_component(c, ICAL_ANY_COMPONENT))
+        DropEmptyValueErrors(sub);
+}
+
 std::string Shortened(const std::string& text)
 {
     constexpr std::size_t kMax = 60;
@@ -133,6 +158,18 @@ std::string Shortened(const std::string& text)
     while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
         --cut;
     return text.substr(0, cut) + "...";
+}
+
+// libical's complaint about a line with the line, without its word on what it does next (the
+// import stops there).
+std::string Described(std::string complaint, const std::string& line)
+{
+    const std::size_t next = complaint.find(". Removing");
+    if (next != std::string::npos)
+        complaint.erase(next);
+    if (complaint.find(line) == std::string::npos)
+        complaint += ": " + Shortened(line);
+    return complaint;
 }
 
 // Where the events, to-dos and journal entries of the file begin, in file order.
@@ -187,9 +224,13 @@ bool ParseCalendars(const std::vector<ContentLine>& lines, std::vector<Component
         }
         std::string buffer = cl.text;
         Component done(icalparser_add_line(parser.get(), buffer.data()));
-        if (icalparser_get_state(parser.get()) == ICALPARSER_ERROR)
-            return fail(cl.line, LibicalComplaint(cl.text) + ": " + Shortened(cl.text));
+        if (icalparser_get_state(parser.get()) == ICALPARSER_ERROR) {
+            const std::string complaint = LibicalComplaint(cl.text);
+            if (!IsEmptyValue(complaint))
+                return fail(cl.line, Described(complaint, cl.text));
+        }
         if (done) {
+            DropEmptyValueErrors(done.get());
             if (icalcomponent_count_errors(done.get()) > 0) {
                 icalproperty* error = icalcomponent_get_first_property(done.get(), ICAL_XLICERROR_PROPERTY);
                 return fail(cl.line, error && icalproperty_get_xlicerror(error) ? icalproperty_get_xlicerror(error)

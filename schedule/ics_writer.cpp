@@ -53,8 +53,13 @@ icalcomponent* NoteEvent(const IcsNote& note)
         rule.freq = ICAL_YEARLY_RECURRENCE;
         icalcomponent_add_property(event, icalproperty_new_rrule(rule));
     }
-    icalcomponent_add_property(event, icalproperty_new_summary(text.substr(0, text.find('\n')).c_str()));
-    icalcomponent_add_property(event, icalproperty_new_description(text.c_str()));
+    // An empty value is a fault to some readers (libical among them); an empty title or text is
+    // written as none.
+    const std::string title = text.substr(0, text.find('\n'));
+    if (!title.empty())
+        icalcomponent_add_property(event, icalproperty_new_summary(title.c_str()));
+    if (!text.empty())
+        icalcomponent_add_property(event, icalproperty_new_description(text.c_str()));
     icalcomponent_add_property(event, icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
     icalcomponent_add_property(event, XProperty(kIcsColorProperty, ColorText(r.color)));
     if (r.iconBuiltIn)

@@ -18,12 +18,13 @@ cli_note "$dir" 20270128.dat 'Buy flowers' ',255,1,134'
 cli_note "$dir" 20270126.dat 'memo with a line end after its record' $',0,1,129\r\n'
 cli_note "$dir" 20270101.dat '元日' ',255,1,134'
 
+crlf=$'\r\n'
 declare -A want=(
   [20270101.dat]="$(printf '元日' | iconv -t CP932),255,1,134"
   [20270115.dat]='Holiday trip,16777215,1,129'
-  [20270121.dat]=$'Call with New York\r\nDial-in: 555-0100'"$E"' code 42,16777215,1,129'
-  [20270126.dat]=$'memo with a line end after its record,0,1,129\r\n'
-  [20270128.dat]=$'Buy flowers\r\nDinner\r\nA long description that another calendar folded at seventy-five octets'"$E"' as the standard asks'"$E"' across three lines of the file so that the reader must join them.,255,1,134'
+  [20270121.dat]="Call with New York${crlf}Dial-in: 555-0100$E code 42,16777215,1,129"
+  [20270126.dat]="memo with a line end after its record,0,1,129$crlf"
+  [20270128.dat]="Buy flowers${crlf}Dinner${crlf}A long description that another calendar folded at seventy-five octets$E as the standard asks$E across three lines of the file so that the reader must join them.,255,1,134"
   [yearly/0303.dat]="$(printf '母の誕生日' | iconv -t CP932),16777215,1,129"
 )
 check_files() {  # WHEN
@@ -38,19 +39,20 @@ check_files() {  # WHEN
     cli_fail "$1: the note files are $files"
 }
 
-skips="$ics:68: skipped (repeats other than every year on its day): Weekly review
-$ics:92: skipped (text that code page 932 cannot hold): Party 🎉
-$ics:98: skipped (not an event): VTODO
-$ics:53: skipped (the day's note file is not one the program writes; it is left as it is): Release, phase 2"
+skips=$(printf '%s\n' \
+  "$ics:68: skipped (repeats other than every year on its day): Weekly review" \
+  "$ics:92: skipped (text that code page 932 cannot hold): Party 🎉" \
+  "$ics:98: skipped (not an event): VTODO" \
+  "$ics:53: skipped (the day's note file is not one the program writes; it is left as it is): Release, phase 2")
+report=$(printf '%s\n' "$skips" "Imported from $ics:" \
+  "  new notes        3 (1 yearly)" \
+  "  added to a note  1" \
+  "  already there    0" \
+  "  skipped          4")
 
 cli_run "$dir" --import-ics "$ics"
 [ "$STATUS" = 0 ] && [ -z "$ERR" ] || cli_fail "the import failed"
-[ "$OUT" = "$skips
-Imported from $ics:
-  new notes        3 (1 yearly)
-  added to a note  1
-  already there    0
-  skipped          4" ] || cli_fail "the import reported otherwise"
+[ "$OUT" = "$report" ] || cli_fail "the import reported otherwise"
 check_files "after the import"
 
 cli_run "$dir" --import-ics "$ics"

@@ -40,8 +40,8 @@ EOF2
 )
 # Debian's python3-icalendar belongs to Debian's python3, which another python3 on the PATH may hide.
 reader=
-for python in python3 /usr/bin/python3; do
-  if "$python" -c 'import icalendar' 2>/dev/null; then reader=$python; break; fi
+for candidate in python3 /usr/bin/python3; do
+  if "$candidate" "$here/read_export.py" --probe 2>/dev/null; then reader=$candidate; break; fi
 done
 [ -n "$reader" ] || cli_fail "no python3 with the icalendar module (Debian's python3-icalendar)"
 seen=$("$reader" "$here/read_export.py" "$CLI_TMP/notes.ics") || cli_fail "python3-icalendar cannot read the export"

@@ -3,7 +3,12 @@ prints one line per event: UID, start, rule, title, description, colour and icon
 test compares what another program sees with what it expects."""
 import sys
 
-from icalendar import Calendar
+try:
+    from icalendar import Calendar
+except ImportError:
+    sys.exit(3)
+if sys.argv[1] == "--probe":
+    sys.exit(0)
 
 with open(sys.argv[1], "rb") as f:
     calendar = Calendar.from_ical(f.read())
