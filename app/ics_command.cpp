@@ -6,6 +6,7 @@
 
 #include "app/calendar_app.h"
 #include "os/instance_lock.h"
+#include "os/private_file.h"
 #include "os/text_file.h"
 #include "schedule/ics_reader.h"
 #include "schedule/ics_writer.h"
@@ -46,8 +47,15 @@ int RunIcsExport(const std::string& file)
         std::printf("data/%s: skipped: the file cannot be read\n", name.c_str());
     for (const IcsNote* note : writing.skipped)
         std::printf("data/%s: skipped: not code page 932 text\n", note->origin.c_str());
-    if (!WriteFileAtomic(file, writing.ics))
-        return Fault("cannot write " + file + ": " + std::strerror(errno));
+    // The file holds every note: a new one is the user's alone, as the data directory is. An
+    // existing one keeps its permissions, as every replaced file does.
+    const bool created = CreatePrivateFile(file);
+    if (!WriteFileAtomic(file, writing.ics)) {
+        const int error = errno;
+        if (created)
+            RemoveFile(file);
+        return Fault("cannot write " + file + ": " + std::strerror(error));
+    }
     const int skipped = static_cast<int>(stored.unreadable.size() + writing.skipped.size());
     std::printf("Exported %s and %s to %s", Plural(writing.dated, "dated note", "dated notes").c_str(),
                 Plural(writing.yearly, "yearly note", "yearly notes").c_str(), file.c_str());

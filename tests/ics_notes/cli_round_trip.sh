@@ -26,6 +26,13 @@ cli_run "$src" --export-ics "$CLI_TMP/notes.ics"
 [ "$OUT" = "Exported 6 dated notes and 2 yearly notes to $CLI_TMP/notes.ics." ] || cli_fail "the export said otherwise"
 [ "$(cli_listing "$src")" = "$before" ] || cli_fail "the export changed the program directory"
 [ ! -e "$TESSALY_INSTANCE_DIR" ] || cli_fail "the export took the single-instance lock"
+# The file gathers every note: made new, it is the user's alone; made before, it keeps its mode.
+[ "$(stat -c %a "$CLI_TMP/notes.ics")" = 600 ] || cli_fail "a new export has mode $(stat -c %a "$CLI_TMP/notes.ics")"
+: > "$CLI_TMP/shared.ics"
+chmod 644 "$CLI_TMP/shared.ics"
+cli_run "$src" --export-ics "$CLI_TMP/shared.ics"
+[ "$STATUS" = 0 ] && [ "$(stat -c %a "$CLI_TMP/shared.ics")" = 644 ] && cmp -s "$CLI_TMP/shared.ics" "$CLI_TMP/notes.ics" ||
+  cli_fail "an export over an existing file"
 
 expected=$(cat <<EOF2
 day-19991231@tessaly | date 1999-12-31 | - | old | old\n\n | #000000 | 135 | -
