@@ -16,7 +16,8 @@ artifacts=$2
 e2e_setup "$bin" "$artifacts"
 e2e_pin_today
 read -r year month _ <<<"$E2E_TODAY"
-e2e_prog_dir
+# Fully opaque, so that a compositing window manager shows the note's colour as it is.
+e2e_prog_dir $'[DISP]\r\nALPHA=255\r\n'
 cp "$bin" "$PROG_DIR/tessaly-cli"
 mkdir -p "$PROG_DIR/data"
 printf 'kept,16777215,1,129' > "$PROG_DIR/data/$(printf '%04d%02d10' "$year" "$month").dat"
