@@ -2,11 +2,13 @@
 
 #include <libical/ical.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <ctime>
 #include <memory>
 
+#include "calendar/dates.h"
 #include "calendar/program_paths.h"
 #include "os/cp932.h"
 
@@ -173,8 +175,16 @@ std::string Described(std::string complaint, const std::string& line)
 }
 
 // Where the events, to-dos and journal entries of the file begin, in file order.
+struct EventLines {
+    int line = 0;
+    // The blanks that end the event's own SUMMARY and DESCRIPTION lines: libical drops blanks at
+    // the end of a line, which are the end of the text.
+    std::string summaryTail;
+    std::string descriptionTail;
+};
+
 struct ComponentLines {
-    std::vector<int> events;
+    std::vector<EventLines> events;
     std::vector<int> todos;
     std::vector<int> journals;
 };
@@ -205,7 +215,7 @@ bool ParseCalendars(const std::vector<ContentLine>& lines, std::vector<Component
                 return fail(cl.line, "BEGIN:" + open.back().name + " outside a calendar (BEGIN:VCALENDAR)");
             if (open.size() == 2) {
                 if (open.back().name == "VEVENT")
-                    where.events.push_back(cl.line);
+                    where.events.push_back({cl.line, "", ""});
                 else if (open.back().name == "VTODO")
                     where.todos.push_back(cl.line);
                 else if (open.back().name == "VJOURNAL")
@@ -221,6 +231,13 @@ bool ParseCalendars(const std::vector<ContentLine>& lines, std::vector<Component
             open.pop_back();
         } else if (open.empty()) {
             return fail(cl.line, "text outside a calendar (BEGIN:VCALENDAR): " + Shortened(cl.text));
+        } else if (open.size() == 2 && open.back().name == "VEVENT" && !where.events.empty()) {
+            const std::size_t kept = cl.text.find_last_not_of(" \t");
+            const std::string tail = kept == std::string::npos ? "" : cl.text.substr(kept + 1);
+            if (StartsWithNoCase(cl.text, "SUMMARY:") || StartsWithNoCase(cl.text, "SUMMARY;"))
+                where.events.back().summaryTail = tail;
+            else if (StartsWithNoCase(cl.text, "DESCRIPTION:") || StartsWithNoCase(cl.text, "DESCRIPTION;"))
+                where.events.back().descriptionTail = tail;
         }
         std::string buffer = cl.text;
         Component done(icalparser_add_line(parser.get(), buffer.data()));
@@ -248,17 +265,20 @@ bool ParseCalendars(const std::vector<ContentLine>& lines, std::vector<Component
     return true;
 }
 
-// The local day (of the process's time zone) on which a start falls.
-void StartDay(const icaltimetype& start, int& year, int& month, int& day)
+// The local day (of the process's time zone) on which a start falls. False when it is no day of
+// the years 1 to 9999, the years a note file can be named for.
+bool StartDay(const icaltimetype& start, int& year, int& month, int& day)
 {
     if (start.is_date || start.zone == nullptr) {
         year = start.year, month = start.month, day = start.day;
-        return;
+    } else {
+        const std::time_t when = icaltime_as_timet_with_zone(start, start.zone);
+        std::tm local{};
+        if (!localtime_r(&when, &local))
+            return false;
+        year = local.tm_year + 1900, month = local.tm_mon + 1, day = local.tm_mday;
     }
-    const std::time_t when = icaltime_as_timet_with_zone(start, start.zone);
-    std::tm local{};
-    localtime_r(&when, &local);
-    year = local.tm_year + 1900, month = local.tm_mon + 1, day = local.tm_mday;
+    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month);
 }
 
 bool ArrayEmpty(const short* values)
@@ -292,9 +312,17 @@ bool RepetitionFits(icalcomponent* event, int month, int day, bool& yearly)
     return plainYearly;
 }
 
+// Line breaks as the notes have them: CR LF for LF, CR LF and a lone CR (which iCalendar text
+// cannot hold, and a note would keep as a stray byte); other control characters left out.
 std::string WithCrLf(std::string text)
 {
+    // iCalendar text has no place for them (libical writes none).
+    std::erase_if(text, [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return (b < 0x20 && b != '\t' && b != '\r' && b != '\n') || b == 0x7F;
+    });
     ReplaceAllCp932(text, "\r\n", "\n");
+    ReplaceAllCp932(text, "\r", "\n");
     ReplaceAllCp932(text, "\n", "\r\n");
     return text;
 }
@@ -302,10 +330,8 @@ std::string WithCrLf(std::string text)
 // The note's text from the event's title and description: the description alone when it begins
 // with the title as its first line (as an exported note does), else the title, a line break and
 // the description.
-std::string EventText(const char* summary, const char* description)
+std::string EventText(const std::string& title, const std::string& body)
 {
-    const std::string title = summary ? summary : "";
-    const std::string body = description ? description : "";
     if (body.empty())
         return title;
     if (title.empty())
@@ -369,10 +395,13 @@ bool ReadLook(icalcomponent* event, DaySchedule& record)
     return true;
 }
 
-void ReadEvent(icalcomponent* event, int line, IcsReading& reading)
+void ReadEvent(icalcomponent* event, const EventLines& lines, IcsReading& reading)
 {
+    const int line = lines.line;
     const char* summary = icalcomponent_get_summary(event);
-    const std::string title = summary ? summary : "";
+    const char* description = icalcomponent_get_description(event);
+    const std::string title = summary ? summary + lines.summaryTail : "";
+    const std::string body = description ? description + lines.descriptionTail : "";
     auto skip = [&](IcsSkipReason reason) { reading.skipped.push_back({line, reason, title}); };
     if (icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY)) {
         skip(IcsSkipReason::ChangedOccurrence);
@@ -387,14 +416,17 @@ void ReadEvent(icalcomponent* event, int line, IcsReading& reading)
     note.line = line;
     note.origin = title;
     int year = 0, month = 0, day = 0;
-    StartDay(start, year, month, day);
+    if (!StartDay(start, year, month, day)) {
+        skip(IcsSkipReason::OutOfRange);
+        return;
+    }
     if (!RepetitionFits(event, month, day, note.yearly)) {
         skip(IcsSkipReason::OtherRule);
         return;
     }
     note.record.SetDate(note.yearly ? 0 : year, month, day);
     std::string text;
-    if (!Utf8ToCp932(WithCrLf(EventText(summary, icalcomponent_get_description(event))), text) ||
+    if (!Utf8ToCp932(WithCrLf(EventText(title, body)), text) ||
         !ReadLook(event, note.record)) {
         skip(IcsSkipReason::NotCp932);
         return;
@@ -422,12 +454,13 @@ IcsReading ReadIcsNotes(std::string_view bytes)
     auto lineOf = [](const std::vector<int>& lines, std::size_t& index) {
         return index < lines.size() ? lines[index++] : 0;
     };
+    const EventLines none;
     for (const Component& calendar : calendars) {
         for (icalcomponent* c = icalcomponent_get_first_component(calendar.get(), ICAL_ANY_COMPONENT); c;
              c = icalcomponent_get_next_component(calendar.get(), ICAL_ANY_COMPONENT)) {
             switch (icalcomponent_isa(c)) {
             case ICAL_VEVENT_COMPONENT:
-                ReadEvent(c, lineOf(where.events, events), reading);
+                ReadEvent(c, events < where.events.size() ? where.events[events++] : none, reading);
                 break;
             case ICAL_VTODO_COMPONENT:
                 reading.skipped.push_back({lineOf(where.todos, todos), IcsSkipReason::NotAnEvent, "VTODO"});
@@ -457,6 +490,8 @@ std::string DescribeSkip(IcsSkipReason reason)
         return "text that code page 932 cannot hold";
     case IcsSkipReason::NotAnEvent:
         return "not an event";
+    case IcsSkipReason::OutOfRange:
+        return "a day outside the years 1 to 9999";
     }
     return "skipped";
 }

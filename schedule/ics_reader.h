@@ -15,6 +15,7 @@ enum class IcsSkipReason {
     NoStart,            // an event without a start
     NotCp932,           // text (or an icon file name) that code page 932 cannot hold
     NotAnEvent,         // a to-do or journal entry
+    OutOfRange,         // a start outside the years 1 to 9999, which no note file can be named for
 };
 
 struct IcsSkipped {

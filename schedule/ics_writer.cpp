@@ -35,7 +35,10 @@ icalcomponent* NoteEvent(const IcsNote& note)
     std::string iconFile;
     if (!Cp932ToUtf8(r.text, text) || (!r.iconBuiltIn && !Cp932ToUtf8(r.iconPath, iconFile)))
         return nullptr;
+    // iCalendar text has LF line breaks and no other control character: a CR that ends no line
+    // (a hand-edited note may hold one) goes out as a line break too.
     ReplaceAllCp932(text, "\r\n", "\n");
+    ReplaceAllCp932(text, "\r", "\n");
 
     icalcomponent* event = icalcomponent_new_vevent();
     icalcomponent_add_property(event, icalproperty_new_uid(IcsUid(note).c_str()));

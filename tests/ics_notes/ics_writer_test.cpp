@@ -40,6 +40,7 @@ TEST(IcsWriter, EveryNoteComesBackFromTheFileAsItWas)
         Note(false, 2027, 1, 11, "", kDefaultNoteColor, kDefaultNoteIconId),
         Note(false, 2027, 1, 12, "ends with a line break\r\n\r\n"),
         Note(false, 2027, 1, 15, "\r\nan empty first line"),
+        Note(false, 2027, 1, 16, "blanks end the first line \t\r\nand the last  "),
         Note(false, 2027, 1, 13, "semi; back\\slash \"quoted\" and a very long line that libical folds somewhere past the "
                                  "seventy-fifth byte of the line, 長い行の途中で折り返しても文字は割れない"),
         Note(false, 2027, 1, 14, "odd colour", 0xFF123456u),
@@ -49,7 +50,7 @@ TEST(IcsWriter, EveryNoteComesBackFromTheFileAsItWas)
         PathIconNote("/home/user/アイコン.png"),
     };
     const IcsWriting w = WriteIcsNotes(notes);
-    EXPECT_EQ(w.dated, 9);
+    EXPECT_EQ(w.dated, 10);
     EXPECT_EQ(w.yearly, 2);
     EXPECT_TRUE(w.skipped.empty());
     const IcsReading r = ReadIcsNotes(w.ics);
