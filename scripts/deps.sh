@@ -9,8 +9,9 @@
 #   bash scripts/deps.sh --bench             everything, plus what the benchmarks compare against
 set -euo pipefail
 
-# Building the gadget.
-build_packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev libx11-dev libxcb1-dev libxext-dev libxfixes-dev)
+# Building the gadget; libical reads and writes the iCalendar files of --export-ics and --import-ics.
+build_packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev libx11-dev libxcb1-dev libxext-dev libxfixes-dev
+  libical-dev)
 # What the gadget uses while it runs: Qt's Japanese texts and the fonts it draws with.
 run_packages=(qt6-translations-l10n fonts-ipafont-gothic)
 # A virtual X display with a window manager and a tray host, and the tools that wait for a
@@ -24,13 +25,14 @@ display_packages=(xvfb xauth openbox trayer xdotool x11-utils imagemagick)
 # (scripts/test-dates.sh) and debootstrap for the fresh-machine check (scripts/fresh-check.sh);
 # Node.js for the holiday data the default holiday list is checked
 # against; Python for the check of the include graph (scripts/check-layers.py) and of the
-# programs table (scripts/programs.txt); procps for ending a session's processes, git for copying
+# programs table (scripts/programs.txt), and python3-icalendar, the second reader of an exported
+# iCalendar file; procps for ending a session's processes, git for copying
 # the source tree, binutils for reading the installed program's build id and qtpaths6 for Qt's
 # plugin folder; dunst, the notification daemon the desktop notification is tested against (on a
 # session bus of its own, dbus-daemon).
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev desktop-file-utils x11-apps
   x11-xserver-utils xserver-xephyr xfwm4 xfconf dbus-daemon xcompmgr xclip faketime debootstrap nodejs python3
-  procps git binutils qt6-base-dev-tools dunst)
+  python3-icalendar procps git binutils qt6-base-dev-tools dunst)
 # npm is Debian's package, unless the installed nodejs package brings npm itself (and then
 # conflicts with it).
 command -v npm >/dev/null 2>&1 || test_packages+=(npm)
