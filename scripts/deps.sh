@@ -28,7 +28,7 @@ display_packages=(xvfb xauth openbox trayer xdotool x11-utils imagemagick)
 # the source tree, binutils for reading the installed program's build id and qtpaths6 for Qt's
 # plugin folder.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev desktop-file-utils x11-apps
-  x11-xserver-utils xserver-xephyr xfwm4 xfconf dbus-daemon xcompmgr xclip faketime debootstrap nodejs python3
+  x11-xserver-utils xserver-xephyr xfwm4 xfconf dbus-daemon lxpanel xfce4-panel libglib2.0-bin xcompmgr xclip faketime debootstrap nodejs python3
   procps git binutils qt6-base-dev-tools)
 # npm is Debian's package, unless the installed nodejs package brings npm itself (and then
 # conflicts with it).
