@@ -41,7 +41,7 @@ namespace {
 
 const QString kWatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
 const QString kWatcherPath = QStringLiteral("/StatusNotifierWatcher");
-constexpr int kSettleMs = 300;
+constexpr int kSettleMs = 500;
 
 struct TrayEntry {
     const CWindow* window;

@@ -114,6 +114,10 @@ for host in ${TESSALY_TRAY_HOSTS:-trayer lxpanel xfce4_panel}; do
   "xsession_start_$host"
   xsession_wait 30 icon_shown || { echo "$host: no icon in the panel that came after the program" >&2; xsession_dump; exit 1; }
   echo "$host: the icon came ($ICON_AT)"
+  # xfce4-panel offers both protocols at once: an icon made once the panel is there takes the
+  # StatusNotifier one, as Qt prefers it; one made before the panel came could only use XEmbed.
+  [ "$host" != xfce4_panel ] || [ "$ICON_AT" = sn ] ||
+    { echo "$host: the icon was made for XEmbed, not in the StatusNotifier protocol the panel offers" >&2; exit 1; }
   xsession_screenshot "$ARTIFACTS/panel-later-$wm-$host.png"
   check_icon_works first
 
@@ -135,5 +139,6 @@ for host in ${TESSALY_TRAY_HOSTS:-trayer lxpanel xfce4_panel}; do
   check_icon_works again
   xsession_stop_panel
   e2e_stop_program
+  E2E_PIDS=()  # ended and waited for
 done
 echo "the icon came into each panel started after the program and came back after its restart"
