@@ -160,6 +160,8 @@ public:
         m_listeners.emplace_back(QPointer<QObject>(receiver), std::move(changed));
     }
 
+    bool Settling() const { return m_settle.isActive(); }
+
     void SetForTest(const HostState& state)
     {
         m_test = state;
@@ -323,6 +325,12 @@ QSystemTrayIcon* NotifyIconOf(const CWindow* window, unsigned id)
 {
     auto it = FindEntry(window, id);
     return it == Entries().end() ? nullptr : it->icon.data();
+}
+
+bool NotificationAreasSettlingForTest()
+{
+    TrayHosts* hosts = qGuiApp ? Hosts() : nullptr;
+    return hosts && hosts->Settling();
 }
 
 void SetNotificationAreasForTest(unsigned long xembedOwner, const QString& watcherOwner)

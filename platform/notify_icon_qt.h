@@ -13,3 +13,5 @@ QSystemTrayIcon* NotifyIconOf(const CWindow* window, unsigned id);
 // owning the XEmbed selection (0: none) and the bus name owning the StatusNotifier watcher, with
 // a host (empty: none). Followed once it has settled, as a real change is.
 void SetNotificationAreasForTest(unsigned long xembedOwner, const QString& watcherOwner);
+// True while a change of the panels waits to settle.
+bool NotificationAreasSettlingForTest();

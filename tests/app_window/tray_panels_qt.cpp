@@ -42,8 +42,9 @@ TEST_F(TrayPanelsTest, NoTrayStateFollowsThePanelsGoingAndComingAtRunTime)
 
     g_area = false;
     SetNotificationAreasForTest(0, {});
-    ASSERT_TRUE(PumpUntil([&] { return w.IsWindowVisible(); })) << "the hidden window stays lost";
-    EXPECT_TRUE(w.IsWindowEnabled()) << "the fixed window without a tray takes no input";
+    ASSERT_TRUE(PumpUntil([] { return !NotificationAreasSettlingForTest(); }));
+    ASSERT_TRUE(PumpUntil([&] { return w.IsWindowVisible() && w.IsWindowEnabled(); }))
+        << "the hidden window stays lost, or the fixed window without a tray takes no input";
     EXPECT_TRUE(w.Settings().m_fixed);
     Command(CDlgCalendar::kIdHide);
     EXPECT_TRUE(w.IsWindowVisible());

@@ -123,12 +123,14 @@ TEST(NotifyIcon, FollowsThePanelsAsTheyComeGoAndRestart)
         heard = 0;
         for (const auto& [xembed, watcher] : step.panels)
             SetNotificationAreasForTest(xembed, watcher);
-        ASSERT_TRUE(PumpUntil([&] { return NotificationAreaAvailable() == step.shown && (NotifyIconOf(&window, 2) != nullptr) == step.shown; })) << step.what;
+        ASSERT_TRUE(PumpUntil([] { return !NotificationAreasSettlingForTest(); })) << step.what;
+        EXPECT_EQ(NotificationAreaAvailable(), step.shown) << step.what;
+        EXPECT_EQ(NotifyIconOf(&window, 2) != nullptr, step.shown) << step.what;
         // Nothing more follows once settled: the watcher calls arrive from the event loop.
         PumpUntil([&] { return heard > step.heard; }, 400);
         EXPECT_EQ(heard, step.heard) << step.what;
         QSystemTrayIcon* icon = NotifyIconOf(&window, 2);
-        if (step.shown) {
+        if (step.shown && icon) {
             EXPECT_EQ(icon != before.data(), step.newIcon) << step.what;
             EXPECT_EQ(icon->toolTip(), QString("tessaly")) << step.what;
             EXPECT_FALSE(icon->icon().isNull()) << step.what;
