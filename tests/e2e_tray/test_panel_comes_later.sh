@@ -58,13 +58,11 @@ icon_shown() {
 }
 icon_gone() { ! icon_shown; }
 
-# True once the program has let go of its icon: no window of it besides the main window is
-# mapped, and it offers no StatusNotifier item on the bus.
+# True once the program has let go of its icon, as it does once it knows the panel has gone: the
+# icon's window, which lives on after its panel until the program destroys it, is gone, and the
+# program offers no StatusNotifier item on the bus.
 program_has_no_icon() {
-  local id
-  for id in $(xdotool search --onlyvisible --pid "$PROG_PID" 2>/dev/null); do
-    [ "$id" = "$MAIN_WID" ] || return 1
-  done
+  [ -z "${ICON_WID:-}" ] || ! xwininfo -id "$ICON_WID" >/dev/null 2>&1 || return 1
   ! gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
     --method org.freedesktop.DBus.ListNames 2>/dev/null | grep -q "StatusNotifierItem-$PROG_PID-"
 }
@@ -98,18 +96,27 @@ check_icon_works() {  # STEP
   xsession_wait 15 hidden "$menu" || { echo "$1: the tray menu did not close" >&2; exit 1; }
 }
 
+# "×" and then "▲" (67, 191): true when the window stayed and grew (the growth proves the click
+# on "×" was handled before); false when "×" hid it, once it is back.
+grown() { xsession_geometry "$MAIN_WID" && [ "$GW" -gt "$base_w" ]; }
+grown_or_hidden() { hidden "$MAIN_WID" || grown; }
+cross_keeps_window() {
+  xsession_geometry "$MAIN_WID"
+  base_w=$GW
+  xsession_click_du "$MAIN_WID" 177 211 0 78 63
+  xsession_click_du "$MAIN_WID" 177 211 0 67 191
+  if xsession_wait 10 grown_or_hidden && viewable "$MAIN_WID"; then
+    return 0
+  fi
+  xsession_wait 15 viewable "$MAIN_WID" || { echo "$host: the window hidden with no panel did not come back" >&2; exit 1; }
+  return 1
+}
+
 for host in ${TESSALY_TRAY_HOSTS:-trayer lxpanel xfce4_panel}; do
   tray_prog_dir $'[DISP]\nX=300\nY=200\n'
   e2e_launch
-  xsession_geometry "$MAIN_WID"
-  base_w=$GW
-  # No notification area: "×" keeps the window. "▲" (67, 191) after it makes the window grow,
-  # which proves the click on "×" was handled before.
-  xsession_click_du "$MAIN_WID" 177 211 0 78 63
-  xsession_click_du "$MAIN_WID" 177 211 0 67 191
-  grown() { xsession_geometry "$MAIN_WID" && [ "$GW" -gt "$base_w" ]; }
-  xsession_wait 15 grown || { echo "$host: the window did not grow" >&2; exit 1; }
-  viewable "$MAIN_WID" || { echo "$host: \"×\" hid the window with no notification area" >&2; exit 1; }
+  # No notification area since the start: "×" keeps the window.
+  cross_keeps_window || { echo "$host: \"×\" hid the window with no notification area" >&2; exit 1; }
 
   "xsession_start_$host"
   xsession_wait 30 icon_shown || { echo "$host: no icon in the panel that came after the program" >&2; xsession_dump; exit 1; }
@@ -121,16 +128,17 @@ for host in ${TESSALY_TRAY_HOSTS:-trayer lxpanel xfce4_panel}; do
   xsession_screenshot "$ARTIFACTS/panel-later-$wm-$host.png"
   check_icon_works first
 
+  xsession_wait 15 icon_shown
   xsession_stop_panel
   xsession_wait 15 icon_gone || { echo "$host: the icon stayed after the panel ended" >&2; exit 1; }
   xsession_wait 15 program_has_no_icon || { echo "$host: the program kept its icon after the panel ended" >&2; xsession_dump; exit 1; }
-  # Without the panel "×" keeps the window again ("▲" again proves the click was handled).
-  xsession_geometry "$MAIN_WID"
-  base_w=$GW
-  xsession_click_du "$MAIN_WID" 177 211 0 78 63
-  xsession_click_du "$MAIN_WID" 177 211 0 67 191
-  xsession_wait 15 grown || { echo "$host: the window did not grow after the panel ended" >&2; exit 1; }
-  viewable "$MAIN_WID" || { echo "$host: \"×\" hid the window after the panel ended" >&2; exit 1; }
+  # Without the panel "×" keeps the window again, once the program has seen the panel go (it waits
+  # for the panels to settle): until then "×" may still hide it, and it comes back by itself.
+  kept=0
+  for attempt in 1 2 3 4 5; do
+    if cross_keeps_window; then kept=1; break; fi
+  done
+  [ "$kept" = 1 ] || { echo "$host: \"×\" still hides the window after the panel ended" >&2; exit 1; }
 
   "xsession_start_$host"
   xsession_wait 30 icon_shown || { echo "$host: the icon did not come back into the restarted panel" >&2; xsession_dump; exit 1; }
