@@ -1,5 +1,5 @@
 #pragma once
-// Inside platform/ (and its tests): the Qt tray icon behind a notification-area icon, so a test
+// Inside platform/ (and the tests): the Qt tray icon behind a notification-area icon, so a test
 // can emit its activation as a click would, and a stand-in for the desktop's panels.
 
 class CWindow;

@@ -433,6 +433,7 @@ xsession_end_processes() {
 #   xsession_stop_panel                 ends that panel and waits until its area has gone
 #   xsession_tray_owned                 true while a window owns _NET_SYSTEM_TRAY_S0
 #   xsession_sn_items                   prints the items registered with the StatusNotifier watcher
+#   xsession_sn_host                    true while a StatusNotifier host is registered with it
 # xsession_stop ends the panel and the bus with the rest.
 
 xsession_tray_owned() {
