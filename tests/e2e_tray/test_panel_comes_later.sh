@@ -137,6 +137,7 @@ for host in ${TESSALY_TRAY_HOSTS:-trayer lxpanel xfce4_panel}; do
   kept=0
   for attempt in 1 2 3 4 5; do
     if cross_keeps_window; then kept=1; break; fi
+    echo "$host: \"×\" hid the window before the program had seen the panel go (attempt $attempt)"
   done
   [ "$kept" = 1 ] || { echo "$host: \"×\" still hides the window after the panel ended" >&2; exit 1; }
 
