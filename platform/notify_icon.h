@@ -2,6 +2,7 @@
 // The icon in the desktop's notification area.
 
 #include <cstdint>
+#include <functional>
 
 #include "os/win_types.h"
 
@@ -23,4 +24,9 @@ enum class NotifyIconOp { Add, Delete };
 // Clicks on the icon arrive as callbackMessage with wParam = id and lParam = the mouse message
 // (WM_LBUTTONUP for a left click, WM_RBUTTONUP for a right click, WM_LBUTTONDBLCLK ...).
 bool ShellNotifyIcon(NotifyIconOp op, const NotifyIconData& data);
+// True while a notification area can show the icon: a panel offers one in the protocol the icon
+// uses. That changes at run time, as panels start, quit and restart.
 bool NotificationAreaAvailable();
+// Calls changed (from the event loop, once the panels have settled) whenever that answer changes;
+// an icon added before is then shown again or taken away by itself. Ends with receiver.
+void WatchNotificationArea(CWindow* receiver, std::function<void()> changed);

@@ -1,13 +1,32 @@
 // The notification-area icon on QSystemTrayIcon. Its activations reach the owner window as the
 // callback message with the mouse message a click on the icon stands for. A double click comes
 // as a left click followed by the double click, as Qt reports it.
+//
+// Qt's tray icon picks its protocol once per process, when the first one is made: the D-Bus
+// StatusNotifier protocol if a host is registered with the watcher then, else XEmbed. A program
+// started before its panel (at login, by autostart) would be held to XEmbed, or to nothing, for
+// the rest of its run. So the icon is made only once a notification area exists, the panels are
+// watched (the watcher's owner on the session bus, the owner of the XEmbed selection), and the
+// icon is made anew whenever the panel it lives in went and came back or was replaced. A panel
+// that comes and goes in quick succession is only followed once it has settled.
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QDBusServiceWatcher>
+#include <QDBusVariant>
+#include <QIcon>
 #include <QPointer>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstring>
+#include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/dialog.h"
@@ -16,12 +35,21 @@
 #include "platform/notify_icon.h"
 #include "platform/notify_icon_qt.h"
 #include "platform/window_impl_qt.h"
+#include "platform/x11_window.h"
 
 namespace {
+
+const QString kWatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
+const QString kWatcherPath = QStringLiteral("/StatusNotifierWatcher");
+constexpr int kSettleMs = 500;
 
 struct TrayEntry {
     const CWindow* window;
     unsigned id;
+    QIcon image;
+    QString tip;
+    std::uint32_t callbackMessage;  // 0: clicks go nowhere
+    QPointer<QWidget> receiver;     // a click after the window has gone does nothing
     QPointer<QSystemTrayIcon> icon;  // a child of the application object, which outlives no icon
 };
 
@@ -52,21 +80,15 @@ std::uint32_t MouseMessageOf(QSystemTrayIcon::ActivationReason reason)
     }
 }
 
-bool Add(const NotifyIconData& data)
+void MakeIcon(TrayEntry& entry)
 {
-    if (FindEntry(data.window, data.id) != Entries().end())
-        return false;
-    EnsureToolkit();
     auto* icon = new QSystemTrayIcon(qApp);
-    if (data.flags & NIF_ICON)
-        icon->setIcon(QIconOf(data.icon));
-    if (data.flags & NIF_TIP)
-        icon->setToolTip(QStringFromCp932(std::string_view(data.tip, strnlen(data.tip, sizeof data.tip - 1))));
-    if ((data.flags & NIF_MESSAGE) && data.window) {
-        // The window is reached through its widget, so a click after the window has gone does nothing.
-        QPointer<QWidget> widget(NativeWidget(data.window));
-        const unsigned id = data.id;
-        const std::uint32_t message = data.callbackMessage;
+    icon->setIcon(entry.image);
+    icon->setToolTip(entry.tip);
+    if (entry.callbackMessage && entry.receiver) {
+        QPointer<QWidget> widget = entry.receiver;
+        const unsigned id = entry.id;
+        const std::uint32_t message = entry.callbackMessage;
         QObject::connect(icon, &QSystemTrayIcon::activated, icon,
                          [widget, id, message](QSystemTrayIcon::ActivationReason reason) {
                              const std::uint32_t mouse = MouseMessageOf(reason);
@@ -75,8 +97,192 @@ bool Add(const NotifyIconData& data)
                                  window->PostMessage(message, id, static_cast<LParam>(mouse));
                          });
     }
-    icon->show();  // with no notification area yet it docks when one appears
-    Entries().push_back({data.window, data.id, icon});
+    icon->show();
+    entry.icon = icon;
+}
+
+void DropIcon(TrayEntry& entry)
+{
+    if (entry.icon) {
+        entry.icon->hide();
+        delete entry.icon;
+    }
+    entry.icon = nullptr;
+}
+
+// The notification areas the desktop offers, as far as this program's icon is concerned.
+struct HostState {
+    unsigned long xembedOwner = 0;  // the window owning the XEmbed selection
+    QString watcherOwner;           // the unique bus name owning the StatusNotifier watcher
+    bool statusNotifierHost = false;  // the watcher has a host that shows items
+
+    bool StatusNotifier() const { return !watcherOwner.isEmpty() && statusNotifierHost; }
+};
+
+enum class Protocol { Undecided, XEmbed, StatusNotifier };
+
+// Follows the panels and keeps the icons in the one that can show them.
+class TrayHosts : public QObject {
+public:
+    TrayHosts()
+    {
+        m_settle.setSingleShot(true);
+        m_settle.setInterval(kSettleMs);
+        QObject::connect(&m_settle, &QTimer::timeout, this, [this] { Settle(); });
+        X11WatchSystemTray(this, [this] { m_settle.start(); });
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (bus.isConnected()) {
+            auto* watcher = new QDBusServiceWatcher(kWatcherService, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+            QObject::connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] { m_settle.start(); });
+            // A host may register with a watcher that is already there (the watcher and the panel
+            // can be two programs).
+            for (const char* signal : {"StatusNotifierHostRegistered", "StatusNotifierHostUnregistered"})
+                bus.connect(QString(), kWatcherPath, kWatcherService, QString::fromLatin1(signal), &m_settle, SLOT(start()));
+        }
+        m_state = ReadState();
+        m_usable = Usable();
+    }
+
+    bool IconCanShow() const { return m_usable; }
+
+    // Makes the entry's icon now if a notification area can show it, else once one comes.
+    void Place(TrayEntry& entry)
+    {
+        if (!m_usable)
+            return;
+        Decide();
+        MakeIcon(entry);
+    }
+
+    void Listen(QObject* receiver, std::function<void()> changed)
+    {
+        std::erase_if(m_listeners, [](const auto& listener) { return listener.first.isNull(); });
+        m_listeners.emplace_back(QPointer<QObject>(receiver), std::move(changed));
+    }
+
+    bool Settling() const { return m_settle.isActive(); }
+
+    void SetForTest(const HostState& state)
+    {
+        m_test = state;
+        m_settle.start();
+    }
+
+private:
+    HostState ReadState() const
+    {
+        if (m_test)
+            return *m_test;
+        HostState state;
+        state.xembedOwner = X11SystemTrayOwner();
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.isConnected() || !bus.interface())
+            return state;
+        const QDBusReply<QString> owner = bus.interface()->serviceOwner(kWatcherService);
+        if (!owner.isValid() || owner.value().isEmpty())
+            return state;
+        state.watcherOwner = owner.value();
+        QDBusMessage get = QDBusMessage::createMethodCall(kWatcherService, kWatcherPath,
+                                                          QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                          QStringLiteral("Get"));
+        get << kWatcherService << QStringLiteral("IsStatusNotifierHostRegistered");
+        const QDBusReply<QDBusVariant> reply = bus.call(get, QDBus::Block, 2000);
+        state.statusNotifierHost = reply.isValid() && reply.value().variant().toBool();
+        return state;
+    }
+
+    bool Usable() const
+    {
+        switch (m_protocol) {
+        case Protocol::Undecided: return m_state.xembedOwner || m_state.StatusNotifier();
+        case Protocol::XEmbed: return m_state.xembedOwner != 0;
+        case Protocol::StatusNotifier: return m_state.StatusNotifier();
+        }
+        return false;
+    }
+
+    // Which panel the icons live in: a new one means the icons must be made again.
+    QString PanelKey() const
+    {
+        return m_protocol == Protocol::StatusNotifier ? m_state.watcherOwner : QString::number(m_state.xembedOwner);
+    }
+
+    // Qt makes the same choice, once, as the first icon is made.
+    void Decide()
+    {
+        if (m_protocol != Protocol::Undecided)
+            return;
+        m_protocol = m_state.StatusNotifier() ? Protocol::StatusNotifier : Protocol::XEmbed;
+        m_panel = PanelKey();
+    }
+
+    void Settle()
+    {
+        m_state = ReadState();
+        const bool usable = Usable();
+        if (usable) {
+            Decide();
+            const QString panel = PanelKey();
+            const bool newPanel = panel != m_panel;
+            m_panel = panel;
+            for (TrayEntry& entry : Entries()) {
+                if (entry.icon && !newPanel)
+                    continue;
+                DropIcon(entry);
+                MakeIcon(entry);
+            }
+        } else {
+            for (TrayEntry& entry : Entries())
+                DropIcon(entry);
+        }
+        if (usable == m_usable)
+            return;
+        m_usable = usable;
+        std::erase_if(m_listeners, [](const auto& listener) { return listener.first.isNull(); });
+        for (const auto& [receiver, changed] : m_listeners)
+            QMetaObject::invokeMethod(receiver.data(), changed, Qt::QueuedConnection);
+    }
+
+    QTimer m_settle;
+    HostState m_state;
+    std::optional<HostState> m_test;
+    Protocol m_protocol = Protocol::Undecided;
+    QString m_panel;
+    bool m_usable = false;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_listeners;
+};
+
+TrayHosts* g_hosts = nullptr;  // for the application that runs now
+
+TrayHosts* Hosts()
+{
+    if (!g_hosts && qApp) {
+        g_hosts = new TrayHosts;
+        QObject::connect(qApp, &QObject::destroyed, [] {
+            delete g_hosts;
+            g_hosts = nullptr;
+        });
+    }
+    return g_hosts;
+}
+
+bool Add(const NotifyIconData& data)
+{
+    if (FindEntry(data.window, data.id) != Entries().end())
+        return false;
+    EnsureToolkit();
+    TrayEntry entry{data.window, data.id, {}, {}, 0, {}, {}};
+    if (data.flags & NIF_ICON)
+        entry.image = QIconOf(data.icon);
+    if (data.flags & NIF_TIP)
+        entry.tip = QStringFromCp932(std::string_view(data.tip, strnlen(data.tip, sizeof data.tip - 1)));
+    if ((data.flags & NIF_MESSAGE) && data.window) {
+        entry.callbackMessage = data.callbackMessage;
+        entry.receiver = NativeWidget(data.window);
+    }
+    Entries().push_back(std::move(entry));
+    if (TrayHosts* hosts = Hosts())
+        hosts->Place(Entries().back());
     return true;
 }
 
@@ -85,10 +291,7 @@ bool Delete(const NotifyIconData& data)
     auto it = FindEntry(data.window, data.id);
     if (it == Entries().end())
         return false;
-    if (it->icon) {
-        it->icon->hide();
-        delete it->icon;
-    }
+    DropIcon(*it);
     Entries().erase(it);
     return true;
 }
@@ -106,11 +309,32 @@ bool ShellNotifyIcon(NotifyIconOp op, const NotifyIconData& data)
 
 bool NotificationAreaAvailable()
 {
-    return qGuiApp && QSystemTrayIcon::isSystemTrayAvailable();
+    TrayHosts* hosts = qGuiApp ? Hosts() : nullptr;
+    return hosts && hosts->IconCanShow();
+}
+
+void WatchNotificationArea(CWindow* receiver, std::function<void()> changed)
+{
+    QWidget* widget = receiver ? NativeWidget(receiver) : nullptr;
+    TrayHosts* hosts = qGuiApp ? Hosts() : nullptr;
+    if (widget && hosts)
+        hosts->Listen(widget, std::move(changed));
 }
 
 QSystemTrayIcon* NotifyIconOf(const CWindow* window, unsigned id)
 {
     auto it = FindEntry(window, id);
     return it == Entries().end() ? nullptr : it->icon.data();
+}
+
+bool NotificationAreasSettlingForTest()
+{
+    TrayHosts* hosts = qGuiApp ? Hosts() : nullptr;
+    return hosts && hosts->Settling();
+}
+
+void SetNotificationAreasForTest(unsigned long xembedOwner, const QString& watcherOwner)
+{
+    if (TrayHosts* hosts = qGuiApp ? Hosts() : nullptr)
+        hosts->SetForTest({xembedOwner, watcherOwner, !watcherOwner.isEmpty()});
 }

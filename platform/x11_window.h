@@ -83,3 +83,11 @@ bool X11HasCompositor();           // a compositing manager owns _NET_WM_CM_S<sc
 // receiver. False when not on X11 or the server cannot tell.
 class QObject;
 bool X11WatchCompositor(QObject* receiver, std::function<void()> changed);
+
+// The window that owns the XEmbed notification area's selection, _NET_SYSTEM_TRAY_S<screen>
+// (0: no panel offers one, or not on X11).
+unsigned long X11SystemTrayOwner();
+// Calls changed (on receiver's thread, from the event loop) whenever that owner changes: a panel
+// with a notification area started, quit or was replaced. Ends with receiver. False when not on
+// X11 or the server cannot tell.
+bool X11WatchSystemTray(QObject* receiver, std::function<void()> changed);

@@ -328,6 +328,8 @@ xsession_stop() {
   # Only what xsession_start started is stopped and waited for; other children of the caller are
   # the caller's business.
   xsession_end "the tray host" "${XSESSION_TRAY:-}"
+  xsession_end "the panel" "${XSESSION_PANEL:-}"
+  xsession_end "the D-Bus session bus" "${XSESSION_BUS:-}"
   xsession_end "the compositor" "${XSESSION_CM:-}"
   xsession_end "the window manager" "${XSESSION_WM:-}"
   # xfwm4 is no child of this shell: its D-Bus session ends its bus once xfwm4 has gone, and is
@@ -344,7 +346,7 @@ xsession_stop() {
     [ ${#reports[@]} = 0 ] || { echo "sanitizer reports of the programs on this display:" >&2; cat "${reports[@]}" >&2; }
     rm -rf "$XSESSION_DIR"
   fi
-  XSESSION_TRAY= XSESSION_CM= XSESSION_WM= XSESSION_DBUS= XSESSION_XVFB=
+  XSESSION_TRAY= XSESSION_CM= XSESSION_WM= XSESSION_DBUS= XSESSION_XVFB= XSESSION_PANEL= XSESSION_BUS=
   [ ${#reports[@]} = 0 ] || exit 1
 }
 
@@ -418,4 +420,139 @@ xsession_end_processes() {
     [ -n "$pid" ] || continue
     xsession_end "a process of the test" "$pid" 30
   done
+}
+
+# ---- Panels with a notification area that come while the program runs ---------------------
+# A test starts the program first and a panel later, as a login session's autostart often does,
+# then ends and restarts the panel. Each panel runs on the session's display and on a D-Bus
+# session of the test's own, which the program joins (DBUS_SESSION_BUS_ADDRESS).
+#   xsession_start_bus                  a session bus with a configuration folder of its own
+#                                       (XDG_CONFIG_HOME, for the services it starts: xfconfd);
+#                                       exports DBUS_SESSION_BUS_ADDRESS, sets XSESSION_BUS_CONFIG
+#   xsession_start_<host>               trayer, lxpanel (XEmbed) or xfce4_panel (XEmbed and a
+#                                       StatusNotifier watcher and host): starts it and waits until
+#                                       it offers its notification area; sets XSESSION_PANEL
+#                                       and XSESSION_PANEL_CLASS (the class of its windows)
+#   xsession_stop_panel                 ends that panel and waits until its area has gone
+#   xsession_tray_owned                 true while a window owns _NET_SYSTEM_TRAY_S0
+#   xsession_sn_items                   prints the items registered with the StatusNotifier watcher
+#   xsession_sn_host                    true while a StatusNotifier host is registered with it
+# xsession_stop ends the panel and the bus with the rest.
+
+xsession_tray_owned() {
+  "${TESSALY_XSELECTION:?the selection probe (tools/) is needed}" _NET_SYSTEM_TRAY_S0 >/dev/null 2>&1
+}
+
+xsession_start_bus() {
+  programs_need dbus-daemon gdbus
+  XSESSION_BUS_CONFIG="$XSESSION_DIR/bus-config"
+  mkdir -p "$XSESSION_BUS_CONFIG" "$XSESSION_DIR/bus-cache"
+  # The daemon prints its address once it listens; the services it starts inherit this
+  # environment, so xfconfd keeps its settings in the session's folder.
+  XDG_CONFIG_HOME="$XSESSION_BUS_CONFIG" XDG_CACHE_HOME="$XSESSION_DIR/bus-cache" \
+    dbus-daemon --session --nofork --nopidfile --address="unix:path=$XSESSION_DIR/bus" \
+    --print-address=3 3>"$XSESSION_DIR/bus.address" >"$XSESSION_DIR/bus.log" 2>&1 &
+  XSESSION_BUS=$!
+  xsession_wait_up "$XSESSION_BUS" 20 test -s "$XSESSION_DIR/bus.address" ||
+    xsession_fail "the D-Bus session bus (dbus-daemon) did not start" "$XSESSION_DIR/bus.log"
+  DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$XSESSION_DIR/bus.address")
+  export DBUS_SESSION_BUS_ADDRESS
+}
+
+# The items the StatusNotifier watcher holds, one a line (none: no watcher, or no item).
+xsession_sn_items() {
+  gdbus call --session --dest org.kde.StatusNotifierWatcher --object-path /StatusNotifierWatcher \
+    --method org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierWatcher RegisteredStatusNotifierItems \
+    2>/dev/null | grep -o "'[^']*'" | tr -d "'"
+}
+
+xsession_sn_host() {
+  gdbus call --session --dest org.kde.StatusNotifierWatcher --object-path /StatusNotifierWatcher \
+    --method org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierWatcher IsStatusNotifierHostRegistered \
+    2>/dev/null | grep -q true
+}
+
+xsession_start_trayer() {
+  programs_need trayer
+  XSESSION_PANEL_NAME=trayer XSESSION_PANEL_CLASS=trayer
+  trayer --edge bottom --align right --widthtype pixel --width 120 --height 24 \
+    --transparent false --SetDockType true --expand false >>"$XSESSION_DIR/panel.log" 2>&1 &
+  XSESSION_PANEL=$!
+  xsession_wait_up "$XSESSION_PANEL" 20 xsession_tray_owned ||
+    xsession_fail "trayer did not take the notification area" "$XSESSION_DIR/panel.log"
+}
+
+xsession_start_lxpanel() {
+  programs_need lxpanel
+  XSESSION_PANEL_NAME=lxpanel XSESSION_PANEL_CLASS=lxpanel
+  # A profile of the test's own: one panel at the bottom right with the notification area only.
+  local profile="$XSESSION_DIR/panel-config/lxpanel/tessaly"
+  mkdir -p "$profile/panels"
+  printf '[Command]\nFileManager=true\nTerminal=true\nLogout=true\n' >"$profile/config"
+  cat >"$profile/panels/panel" <<'CONF'
+Global {
+  edge=bottom
+  align=right
+  margin=0
+  widthtype=pixel
+  width=120
+  height=24
+  transparent=0
+  background=0
+  autohide=0
+  setdocktype=1
+  setpartialstrut=1
+}
+Plugin {
+  type=tray
+}
+CONF
+  XDG_CONFIG_HOME="$XSESSION_DIR/panel-config" lxpanel --profile tessaly >>"$XSESSION_DIR/panel.log" 2>&1 &
+  XSESSION_PANEL=$!
+  xsession_wait_up "$XSESSION_PANEL" 20 xsession_tray_owned ||
+    xsession_fail "lxpanel did not take the notification area" "$XSESSION_DIR/panel.log"
+}
+
+xsession_start_xfce4_panel() {
+  programs_need xfce4-panel
+  XSESSION_PANEL_NAME=xfce4-panel XSESSION_PANEL_CLASS=xfce4-panel
+  # Its configuration comes from xfconfd, which the session bus starts with the bus's folder: one
+  # panel at the bottom, 20 % of the screen wide, holding the notification area only.
+  local xml="$XSESSION_BUS_CONFIG/xfce4/xfconf/xfce-perchannel-xml"
+  mkdir -p "$xml"
+  cat >"$xml/xfce4-panel.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<channel name="xfce4-panel" version="1.0">
+  <property name="configver" type="int" value="2"/>
+  <property name="panels" type="array">
+    <value type="int" value="1"/>
+    <property name="panel-1" type="empty">
+      <property name="position" type="string" value="p=8;x=0;y=0"/>
+      <property name="position-locked" type="bool" value="true"/>
+      <property name="length" type="uint" value="20"/>
+      <property name="size" type="uint" value="28"/>
+      <property name="plugin-ids" type="array">
+        <value type="int" value="1"/>
+      </property>
+    </property>
+  </property>
+  <property name="plugins" type="empty">
+    <property name="plugin-1" type="string" value="systray"/>
+  </property>
+</channel>
+XML
+  NO_AT_BRIDGE=1 XDG_CONFIG_HOME="$XSESSION_BUS_CONFIG" xfce4-panel --disable-wm-check >>"$XSESSION_DIR/panel.log" 2>&1 &
+  XSESSION_PANEL=$!
+  xsession_wait_up "$XSESSION_PANEL" 30 xsession_tray_owned ||
+    xsession_fail "xfce4-panel did not take the notification area" "$XSESSION_DIR/panel.log"
+  xsession_wait_up "$XSESSION_PANEL" 30 xsession_sn_host ||
+    xsession_fail "xfce4-panel registered no StatusNotifier host" "$XSESSION_DIR/panel.log"
+}
+
+xsession_stop_panel() {
+  [ -n "${XSESSION_PANEL:-}" ] || return 0
+  xsession_end "$XSESSION_PANEL_NAME" "$XSESSION_PANEL"
+  XSESSION_PANEL=
+  xsession_wait 20 eval '! xsession_tray_owned' ||
+    xsession_fail "the notification area stayed after $XSESSION_PANEL_NAME ended" "$XSESSION_DIR/panel.log"
 }

@@ -181,6 +181,7 @@ bool CDlgCalendar::OnInitDialog()
     SetTimer(kCpuTimer, kCpuPeriodMs);
 
     m_trayIcon.Add(this, kIconId, UM_TRAYICON);
+    WatchNotificationArea(this, [this] { OnNotificationAreaChanged(); });
     HideFromTaskbar();
 
     GetLocalNow(&m_shownYear, &m_shownMonth);

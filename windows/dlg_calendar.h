@@ -183,6 +183,7 @@ private:
     void OnExitSizeMove();
     void ShowTrayMenu();
     void ShowFromTray();
+    void OnNotificationAreaChanged();
     void ReleaseChildren();
     // A message box, chooser, menu or dialog runs above the main window's own run.
     bool OtherModalRunOpen() const;

@@ -299,6 +299,17 @@ LResult CDlgCalendar::OnTrayIcon(WParam /*wParam*/, LParam lParam)
     return 0;
 }
 
+// A panel came, went or was restarted. While no icon can be shown the window keeps taking input
+// when fixed (its own menu undoes that) and a hidden window comes back, as nothing else could
+// bring it back; once an icon shows again, fixed and "×" mean what they mean with a tray.
+void CDlgCalendar::OnNotificationAreaChanged()
+{
+    m_noTrayMenu = !HasNotificationArea();
+    ApplyFixed();
+    if (m_noTrayMenu && !IsWindowVisible())
+        ShowFromTray();
+}
+
 void CDlgCalendar::ShowFromTray()
 {
     ShowWindow(SW_SHOW);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QPointer>
 #include <QRegion>
 #include <QSystemTrayIcon>
 #include <QWidget>
@@ -12,6 +13,8 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/gdi.h"
 #include "platform/layered.h"
@@ -36,6 +39,8 @@ TEST(NotifyIcon, ClicksArriveAsTheCallbackMessageWithTheMouseMessage)
     data.callbackMessage = 0x8000;
     data.icon = LoadIconResource(128, 16, 16);
     std::strcpy(data.tip, "tessaly");
+    SetNotificationAreasForTest(0x100, {});
+    ASSERT_TRUE(PumpUntil([] { return NotificationAreaAvailable(); }));
 
     EXPECT_FALSE(ShellNotifyIcon(NotifyIconOp::Delete, data)) << "an icon never added: nothing to do";
     ASSERT_TRUE(ShellNotifyIcon(NotifyIconOp::Add, data));
@@ -71,6 +76,76 @@ TEST(NotifyIcon, ClicksArriveAsTheCallbackMessageWithTheMouseMessage)
     EXPECT_TRUE(ShellNotifyIcon(NotifyIconOp::Delete, data));
     EXPECT_EQ(NotifyIconOf(&window, 1), nullptr);
     EXPECT_FALSE(ShellNotifyIcon(NotifyIconOp::Delete, data));
+    DestroyIconHandle(data.icon);
+}
+
+// The icon lives in whichever panel is there: made when one comes, taken away when it goes, made
+// anew when it was replaced, in the protocol chosen when the first icon was made.
+TEST(NotifyIcon, FollowsThePanelsAsTheyComeGoAndRestart)
+{
+    CRecorder window;
+    ASSERT_TRUE(window.Create());
+    int heard = 0;
+    WatchNotificationArea(&window, [&heard] { ++heard; });
+    SetNotificationAreasForTest(0, {});
+    ASSERT_TRUE(PumpUntil([] { return !NotificationAreaAvailable(); }));
+    heard = 0;
+
+    NotifyIconData data;
+    data.window = &window;
+    data.id = 2;
+    data.flags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    data.callbackMessage = 0x8000;
+    data.icon = LoadIconResource(128, 16, 16);
+    std::strcpy(data.tip, "tessaly");
+    ASSERT_TRUE(ShellNotifyIcon(NotifyIconOp::Add, data));
+    EXPECT_EQ(NotifyIconOf(&window, 2), nullptr) << "no panel: no icon yet";
+
+    // Each step: the panels from then on (several at once: a burst the icon settles after), and
+    // what follows for the icon.
+    struct Step {
+        const char* what;
+        std::vector<std::pair<unsigned long, QString>> panels;
+        bool shown;
+        bool newIcon;  // made anew rather than kept
+        int heard;     // calls of the watcher
+    };
+    const Step steps[] = {
+        {"an XEmbed panel comes after the start", {{0x200, {}}}, true, true, 1},
+        {"a StatusNotifier host joins it", {{0x200, ":1.7"}}, true, false, 0},
+        {"the panel restarts", {{0, {}}, {0x300, {}}}, true, true, 0},
+        {"it comes and goes quickly and settles on the last", {{0, {}}, {0x400, {}}, {0, {}}, {0x500, {}}}, true, true, 0},
+        {"only a StatusNotifier host, which the icon made for XEmbed cannot use", {{0, ":1.8"}}, false, false, 1},
+        {"the XEmbed panel is back", {{0x600, ":1.8"}}, true, true, 1},
+    };
+    QPointer<QSystemTrayIcon> before;
+    for (const Step& step : steps) {
+        heard = 0;
+        for (const auto& [xembed, watcher] : step.panels)
+            SetNotificationAreasForTest(xembed, watcher);
+        ASSERT_TRUE(PumpUntil([] { return !NotificationAreasSettlingForTest(); })) << step.what;
+        EXPECT_EQ(NotificationAreaAvailable(), step.shown) << step.what;
+        EXPECT_EQ(NotifyIconOf(&window, 2) != nullptr, step.shown) << step.what;
+        // Nothing more follows once settled: the watcher calls arrive from the event loop.
+        PumpUntil([&] { return heard > step.heard; }, 400);
+        EXPECT_EQ(heard, step.heard) << step.what;
+        QSystemTrayIcon* icon = NotifyIconOf(&window, 2);
+        if (step.shown && icon) {
+            EXPECT_EQ(icon != before.data(), step.newIcon) << step.what;
+            EXPECT_EQ(icon->toolTip(), QString("tessaly")) << step.what;
+            EXPECT_FALSE(icon->icon().isNull()) << step.what;
+            EXPECT_TRUE(icon->isVisible()) << step.what;
+            window.seen.clear();
+            emit icon->activated(QSystemTrayIcon::Trigger);
+            ASSERT_TRUE(PumpUntil([&] { return !window.seen.empty(); })) << step.what;
+            EXPECT_EQ(window.seen[0].lParam, static_cast<LParam>(WM_LBUTTONUP)) << step.what;
+        }
+        EXPECT_TRUE(before.isNull() || before.data() == icon) << step.what << ": one icon at a time";
+        before = icon;
+    }
+
+    EXPECT_TRUE(ShellNotifyIcon(NotifyIconOp::Delete, data));
+    EXPECT_EQ(NotifyIconOf(&window, 2), nullptr);
     DestroyIconHandle(data.icon);
 }
 

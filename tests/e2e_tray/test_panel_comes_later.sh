@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# The program started before any panel, then a panel with a notification area once its window is
+# mapped, for each panel in turn (trayer, lxpanel, xfce4-panel; TESSALY_TRAY_HOSTS names others):
+# before the panel "×" keeps the window; the icon comes into the panel, a left click on it brings
+# back the window "×" hid and a right click opens the tray menu; the panel ended, the window's own
+# state is the one without a tray again; the panel started again, the icon comes back and works.
+# Arguments: the tessaly binary, the artifacts directory.
+# timeout: 900
+set -euo pipefail
+export XSESSION_NO_TRAY=1
+source "$(dirname "$0")/tray_lib.sh"
+export TESSALY_XSELECTION=${TESSALY_XSELECTION:-$(dirname "$1")/../tests-bin/tessaly_xselection}
+tray_setup "$1" "$2"
+xsession_start_bus
+wm=${TESSALY_WM:-openbox}
+
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+hidden() { ! viewable "$1"; }
+
+# True when window WID lies inside one of the panel's windows (its notification area).
+in_panel() {
+  local wid panel parents=() w
+  wid=$(printf '0x%x' "$1")
+  for w in $(seq 1 12); do
+    wid=$(xwininfo -tree -id "$wid" 2>/dev/null | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+    [ -n "$wid" ] && [ "$((wid))" != 0 ] || break
+    parents+=("$wid")
+  done
+  for panel in $(xdotool search --class "^$XSESSION_PANEL_CLASS\$" 2>/dev/null); do
+    for w in "${parents[@]}"; do
+      [ "$((w))" = "$panel" ] && return 0
+    done
+  done
+  return 1
+}
+
+# Sets ICON_AT to "xembed" (a window of the program docked in the panel, ICON_WID) or "sn" (an
+# item of the program registered with the StatusNotifier watcher), and TX TY to the icon's centre
+# on the screen. False while the program shows no icon.
+icon_shown() {
+  local id items
+  for id in $(xdotool search --onlyvisible --pid "$PROG_PID" 2>/dev/null); do
+    [ "$id" != "$MAIN_WID" ] && in_panel "$id" || continue
+    xsession_geometry "$id" || continue
+    ICON_AT=xembed ICON_WID=$id TX=$((GX + GW / 2)) TY=$((GY + GH / 2))
+    return 0
+  done
+  items=$(xsession_sn_items)
+  [ -n "$items" ] || return 1
+  # The panel draws the item itself, in the window of its notification-area plugin, which holds
+  # this one item.
+  for id in $(xdotool search --onlyvisible --class '^wrapper-2.0$' 2>/dev/null); do
+    xsession_geometry "$id" || continue
+    ICON_AT=sn ICON_WID= ICON_ITEM=${items%%$'\n'*} TX=$((GX + GW / 2)) TY=$((GY + GH / 2))
+    return 0
+  done
+  return 1
+}
+icon_gone() { ! icon_shown; }
+
+# True once the program has let go of its icon, as it does once it knows the panel has gone: the
+# icon's window, which lives on after its panel until the program destroys it, is gone, and the
+# program offers no StatusNotifier item on the bus.
+program_has_no_icon() {
+  [ -z "${ICON_WID:-}" ] || ! xwininfo -id "$ICON_WID" >/dev/null 2>&1 || return 1
+  ! gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+    --method org.freedesktop.DBus.ListNames 2>/dev/null | grep -q "StatusNotifierItem-$PROG_PID-"
+}
+
+# A left click on the icon brings back the window "×" hid; a right click opens the tray menu.
+check_icon_works() {  # STEP
+  xsession_click_du "$MAIN_WID" 177 211 0 78 63
+  xsession_wait 15 hidden "$MAIN_WID" || { echo "$1: \"×\" did not hide the window beside the icon" >&2; exit 1; }
+  xsession_wait 15 icon_shown || { echo "$1: the icon went with the window" >&2; exit 1; }
+  xdotool mousemove "$TX" "$TY" click 1
+  xsession_wait 15 viewable "$MAIN_WID" || { echo "$1: a left click on the icon ($ICON_AT) did not bring the window back" >&2; xsession_dump; exit 1; }
+  xsession_wait 15 icon_shown || { echo "$1: the icon went" >&2; exit 1; }
+  if [ "$ICON_AT" = sn ]; then
+    # xfce4-panel opens its own menu of the plugin on a right click on an item that offers no
+    # menu over D-Bus, as the program's item does: kept as a picture. A host that asks the item
+    # for its menu (ContextMenu, as other hosts do) gets the tray menu.
+    xdotool mousemove "$TX" "$TY" click 3
+    xsession_wait 5 eval '[ -n "$(xdotool search --onlyvisible --class "^xfce4-panel\$" 2>/dev/null | sed -n 2p)" ]' || true
+    xsession_screenshot "$ARTIFACTS/panel-later-$wm-$host-$1-right-click.png"
+    xdotool key Escape
+    gdbus call --session --dest "${ICON_ITEM%%/*}" --object-path "/${ICON_ITEM#*/}" \
+      --method org.kde.StatusNotifierItem.ContextMenu "$TX" "$TY" >/dev/null
+  else
+    xdotool mousemove "$TX" "$TY" click 3
+  fi
+  tray_wait_new_window "$PROG_PID" 15 "$MAIN_WID" ${ICON_WID:-} ||
+    { echo "$1: a right click on the icon ($ICON_AT) opened no menu" >&2; xsession_dump; exit 1; }
+  menu=$NEW_WID
+  xsession_screenshot "$ARTIFACTS/panel-later-$wm-$host-$1-menu.png"
+  xdotool key Escape
+  xsession_wait 15 hidden "$menu" || { echo "$1: the tray menu did not close" >&2; exit 1; }
+}
+
+# "×" and then "▲" (67, 191): true when the window stayed and grew (the growth proves the click
+# on "×" was handled before); false when "×" hid it, once it is back.
+grown() { xsession_geometry "$MAIN_WID" && [ "$GW" -gt "$base_w" ]; }
+grown_or_hidden() { hidden "$MAIN_WID" || grown; }
+cross_keeps_window() {
+  xsession_geometry "$MAIN_WID"
+  base_w=$GW
+  xsession_click_du "$MAIN_WID" 177 211 0 78 63
+  xsession_click_du "$MAIN_WID" 177 211 0 67 191
+  if xsession_wait 10 grown_or_hidden && viewable "$MAIN_WID"; then
+    return 0
+  fi
+  xsession_wait 15 viewable "$MAIN_WID" || { echo "$host: the window hidden with no panel did not come back" >&2; exit 1; }
+  return 1
+}
+
+for host in ${TESSALY_TRAY_HOSTS:-trayer lxpanel xfce4_panel}; do
+  tray_prog_dir $'[DISP]\nX=300\nY=200\n'
+  e2e_launch
+  # No notification area since the start: "×" keeps the window.
+  cross_keeps_window || { echo "$host: \"×\" hid the window with no notification area" >&2; exit 1; }
+
+  "xsession_start_$host"
+  xsession_wait 30 icon_shown || { echo "$host: no icon in the panel that came after the program" >&2; xsession_dump; exit 1; }
+  echo "$host: the icon came ($ICON_AT)"
+  # xfce4-panel offers both protocols at once: an icon made once the panel is there takes the
+  # StatusNotifier one, as Qt prefers it; one made before the panel came could only use XEmbed.
+  [ "$host" != xfce4_panel ] || [ "$ICON_AT" = sn ] ||
+    { echo "$host: the icon was made for XEmbed, not in the StatusNotifier protocol the panel offers" >&2; exit 1; }
+  xsession_screenshot "$ARTIFACTS/panel-later-$wm-$host.png"
+  check_icon_works first
+
+  xsession_wait 15 icon_shown
+  xsession_stop_panel
+  xsession_wait 15 icon_gone || { echo "$host: the icon stayed after the panel ended" >&2; exit 1; }
+  xsession_wait 15 program_has_no_icon || { echo "$host: the program kept its icon after the panel ended" >&2; xsession_dump; exit 1; }
+  # Without the panel "×" keeps the window again, once the program has seen the panel go (it waits
+  # for the panels to settle): until then "×" may still hide it, and it comes back by itself.
+  kept=0
+  for attempt in 1 2 3 4 5; do
+    if cross_keeps_window; then kept=1; break; fi
+    echo "$host: \"×\" hid the window before the program had seen the panel go (attempt $attempt)"
+  done
+  [ "$kept" = 1 ] || { echo "$host: \"×\" still hides the window after the panel ended" >&2; exit 1; }
+
+  "xsession_start_$host"
+  xsession_wait 30 icon_shown || { echo "$host: the icon did not come back into the restarted panel" >&2; xsession_dump; exit 1; }
+  echo "$host: the icon came back ($ICON_AT)"
+  xsession_screenshot "$ARTIFACTS/panel-later-$wm-$host-again.png"
+  check_icon_works again
+  xsession_stop_panel
+  e2e_stop_program
+  E2E_PIDS=()  # ended and waited for
+done
+echo "the icon came into each panel started after the program and came back after its restart"
