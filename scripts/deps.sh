@@ -24,11 +24,12 @@ display_packages=(xvfb xauth openbox trayer xdotool x11-utils imagemagick)
 # (scripts/test-dates.sh) and debootstrap for the fresh-machine check (scripts/fresh-check.sh);
 # Node.js for the holiday data the default holiday list is checked
 # against; Python for the check of the include graph (scripts/check-layers.py) and of the
-# programs table (scripts/programs.txt); procps for ending a session's processes, git for copying
+# programs table (scripts/programs.txt); GNOME's window manager mutter (also the Wayland
+# compositor, with XWayland) and KDE's kwin for the desktop matrix; procps for ending a session's processes, git for copying
 # the source tree, binutils for reading the installed program's build id and qtpaths6 for Qt's
 # plugin folder.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev desktop-file-utils x11-apps
-  x11-xserver-utils xserver-xephyr xfwm4 xfconf dbus-daemon xcompmgr xclip faketime debootstrap nodejs python3
+  x11-xserver-utils xserver-xephyr xfwm4 xfconf dbus-daemon mutter kwin-x11 xwayland xcompmgr xclip faketime debootstrap nodejs python3
   procps git binutils qt6-base-dev-tools)
 # npm is Debian's package, unless the installed nodejs package brings npm itself (and then
 # conflicts with it).
