@@ -167,6 +167,16 @@ xsession_wait 15 owned_above || fail "the note editor is not above the gadget"
 real_click 102 1029 "$MAIN_WID"
 xsession_wait 15 owned_above || fail "a click on the gadget buried the note editor"
 xsession_screenshot "$ARTIFACTS/desktop-$WM.png"
+# The editor opened over the gadget leaves both on every workspace (a window manager that moves
+# a window with an owner to the current workspace may take the owner along).
+both_everywhere() { all_desktops "$MAIN_WID" && all_desktops "$OWNED_WID"; }
+xsession_wait 10 both_everywhere || fail "with the note editor open the gadget or the editor is not on every workspace"
+xdotool set_desktop 1
+xsession_wait 10 current_desktop_is 1 || fail "the workspace did not change"
+both_shown() { real_viewable "$MAIN_WID" && real_viewable "$OWNED_WID"; }
+xsession_wait 10 both_shown || fail "the gadget or its note editor is gone on the second workspace"
+xdotool set_desktop 0
+xsession_wait 10 current_desktop_is 0 || fail "the workspace did not change back"
 real_click 103 2 "$OWNED_WID"
 xsession_wait 15 gone "$OWNED_WID" || fail "× did not hide the note editor"
 echo "pass: the note editor stays above the gadget"
