@@ -7,7 +7,9 @@
 # holds after a click there, its transparent background shows the other window through a pixel
 # of the background colour and a click on that pixel reaches the other window, the note editor
 # and the settings window (opened from the tray icon's menu) stay above it. The screen is kept as
-# desktop-<desktop>.png.
+# desktop-<desktop>.png. In the Wayland session xdotool's input reaches XWayland's clients (the
+# gadget, xev, the tray icon) but not the compositor, so a click the window manager is to act on
+# (raise, focus) is followed there by a request to activate the window clicked.
 # Arguments: the tessaly binary, the artifacts directory.
 set -euo pipefail
 source "$(dirname "$0")/../e2e_real_input/real_lib.sh"
@@ -42,6 +44,17 @@ on_top_at() {  # WID X Y
   top=$(window_at "$2" "$3")
   [ -n "$top" ] || return 1
   [ "$top" = "$(($1))" ] || xwininfo -tree -id "$top" 2>/dev/null | grep -qi "^ *$(printf '0x%x' "$1") "
+}
+# A real click at (X, Y) on window WID. In a Wayland session the compositor takes no input that
+# xdotool makes (only XWayland's clients get it), so it does not raise or focus on that click:
+# WID is then also asked to be the active window, as a taskbar asks for it.
+wm_click() {  # X Y WID
+  xdotool mousemove "$1" "$2" click 1
+  [ "$WM" != wayland ] || xdotool windowactivate "$3" 2>/dev/null || true
+}
+gadget_click() {  # TARGET
+  real_click 102 "$1" "$MAIN_WID"
+  [ "$WM" != wayland ] || xdotool windowactivate "$MAIN_WID" 2>/dev/null || true
 }
 all_desktops() { xprop -id "$1" _NET_WM_DESKTOP 2>/dev/null | grep -q '= 4294967295$'; }
 current_desktop_is() { [ "$(xprop -root _NET_CURRENT_DESKTOP 2>/dev/null | sed 's/.* = //')" = "$1" ]; }
@@ -85,9 +98,9 @@ xsession_wait 15 other_in_place && echo "other window: $OW x $OH at $OX, $OY" ||
 other_over() { real_above "$OTHER_WID" "$MAIN_WID" && on_top_at "$OTHER_WID" "$OVER_X" "$OVER_Y"; }
 below_states() { real_has_state "$MAIN_WID" _NET_WM_STATE_BELOW && ! real_has_state "$MAIN_WID" _NET_WM_STATE_ABOVE; }
 xsession_wait 15 below_states || fail "the gadget lacks the below state"
-xdotool mousemove "$FREE_X" "$FREE_Y" click 1
+wm_click "$FREE_X" "$FREE_Y" "$OTHER_WID"
 xsession_wait 15 other_over || fail "the other window clicked is not over the kept-below gadget"
-real_click 102 1029 "$MAIN_WID"
+gadget_click 1029
 xsession_wait 15 other_over || fail "a click on the kept-below gadget raised it over the other window"
 xsession_screenshot "$(shot below)"
 echo "pass: keep-below holds under another window"
@@ -110,7 +123,7 @@ main_over() {
     on_top_at "$MAIN_WID" "$OVER_X" "$OVER_Y"
 }
 xsession_wait 15 main_over || fail "stay-on-top did not take the gadget over the other window"
-xdotool mousemove "$FREE_X" "$FREE_Y" click 1
+wm_click "$FREE_X" "$FREE_Y" "$OTHER_WID"
 xsession_wait 15 main_over || fail "a click on the other window took it over the stay-on-top gadget"
 echo "pass: stay-on-top holds over another window"
 
@@ -164,7 +177,7 @@ owned_above() {
     on_top_at "$OWNED_WID" "$EDIT_X" "$EDIT_Y"
 }
 xsession_wait 15 owned_above || fail "the note editor is not above the gadget"
-real_click 102 1029 "$MAIN_WID"
+gadget_click 1029
 xsession_wait 15 owned_above || fail "a click on the gadget buried the note editor"
 xsession_screenshot "$ARTIFACTS/desktop-$WM.png"
 # The editor opened over the gadget leaves both on every workspace (a window manager that moves
@@ -192,7 +205,7 @@ OWNED_WID=$NEW_WID
 real_point 105 1052 "$OWNED_WID"
 EDIT_X=$PX EDIT_Y=$PY
 xsession_wait 15 owned_above || fail "the settings window is not above the gadget"
-real_click 102 1029 "$MAIN_WID"
+gadget_click 1029
 xsession_wait 15 owned_above || fail "a click on the gadget buried the settings window"
 real_click 105 2 "$OWNED_WID"
 xsession_wait 15 gone "$OWNED_WID" || fail "the settings window did not close"
