@@ -6,7 +6,8 @@
 # after clicks on both, it is on every workspace, stay-on-top takes it over the other window and
 # holds after a click there, its transparent background shows the other window through a pixel
 # of the background colour and a click on that pixel reaches the other window, the note editor
-# and the settings window (opened from the tray icon's menu) stay above it. The screen is kept as
+# and the settings window (opened from the tray icon's menu) stay above it, and a click on the tray
+# icon brings the gadget back after "×" hid it. The screen is kept as
 # desktop-<desktop>.png. In the Wayland session xdotool's input reaches XWayland's clients (the
 # gadget, xev, the tray icon) but not the compositor, so a click the window manager is to act on
 # (raise, focus) is followed there by a request to activate the window clicked.
@@ -210,4 +211,16 @@ xsession_wait 15 owned_above || fail "a click on the gadget buried the settings 
 real_click 105 2 "$OWNED_WID"
 xsession_wait 15 gone "$OWNED_WID" || fail "the settings window did not close"
 echo "pass: the tray icon's menu opens the settings window, which stays above the gadget"
+
+# "×" hides the gadget; a left click on the tray icon brings it back where it was, on every
+# workspace and over the other window as before.
+real_click 102 1012 "$MAIN_WID"
+xsession_wait 15 gone "$MAIN_WID" || fail "× did not hide the gadget"
+xsession_wait 10 tray_icon_centre "$PROG_PID" || fail "the tray icon went with the gadget"
+xdotool mousemove "$TX" "$TY" click 1
+xsession_wait 15 real_viewable "$MAIN_WID" || fail "a click on the tray icon did not bring the gadget back"
+xsession_wait 15 tray_window_at "$MAIN_WID" "$GADGET_X" "$GADGET_Y" || fail "the gadget came back at ($GX, $GY)"
+xsession_wait 10 all_desktops "$MAIN_WID" || fail "the gadget came back off the other workspaces"
+xsession_wait 15 main_over || fail "the gadget came back below the other window"
+echo "pass: the tray icon brings the hidden gadget back"
 echo "the gadget behaves under $WM"
