@@ -104,7 +104,16 @@ echo "pass: the note editor opens and stays above the other window"
 "$TESSALY_XSHOWDESKTOP" 1
 showing() { xprop -root _NET_SHOWING_DESKTOP 2>/dev/null | grep -q '= 1$'; }
 xsession_wait 15 showing || fail "the window manager does not show the desktop"
-xsession_wait 15 gone "$OTHER_WID" || fail "showing the desktop left the other window"
+# openbox and xfwm4 unmap the other windows; mutter minimizes them and kwin raises the desktop's
+# windows over them, both keeping them mapped.
+other_put_away() {
+  case $WM in
+    mutter|wayland) real_has_state "$OTHER_WID" _NET_WM_STATE_HIDDEN ;;
+    kwin) real_above "$MAIN_WID" "$OTHER_WID" ;;
+    *) gone "$OTHER_WID" ;;
+  esac
+}
+xsession_wait 15 other_put_away || fail "showing the desktop left the other window"
 real_viewable "$MAIN_WID" || fail "showing the desktop hid the gadget"
 xsession_geometry "$MAIN_WID"
 main_on_top() { on_top_at "$MAIN_WID" "$OVER_X" "$OVER_Y"; }
