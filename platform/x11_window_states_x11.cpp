@@ -269,10 +269,10 @@ void KeepOwnersOnAllWorkspaces(QWidget* window)
     Display* display = XDisplay();
     if (!display)
         return;
-    auto* timer = new QTimer(window);
+    auto* timer = new QTimer(window);  // goes with the window, should it close before the end
     timer->setInterval(20);
-    auto* elapsed = new QElapsedTimer;
-    elapsed->start();
+    QElapsedTimer elapsed;
+    elapsed.start();
     QObject::connect(timer, &QTimer::timeout, window, [window, timer, elapsed, display] {
         QWidget* member = window;
         for (int i = 0; member && i < kLongestOwnerChain; ++i, member = OwnerOf(member)) {
@@ -281,11 +281,10 @@ void KeepOwnersOnAllWorkspaces(QWidget* window)
                 WorkspaceOf(display, static_cast<::Window>(member->winId()), &desktop) && desktop != kAllDesktops)
                 ApplyWorkspace(member, true);
         }
-        if (elapsed->elapsed() < 2000)
+        if (elapsed.elapsed() < 2000)
             return;
         timer->stop();
         timer->deleteLater();
-        delete elapsed;
     });
     timer->start();
 }
