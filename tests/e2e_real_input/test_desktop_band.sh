@@ -152,15 +152,20 @@ real_activate "$OTHER_WID"
 xsession_wait 15 other_over || fail "back on the desktop the gadget is above the other window"
 echo "pass: the desktop box takes the gadget out of the top-most band"
 
-# The window manager replaced by a new one of its kind: the gadget is still below.
-xsession_end "the window manager" "$XSESSION_WM"
-if [ "$WM" = xfwm4 ]; then
-  xsession_end_dbus_session "$XSESSION_DBUS" 10 "$XSESSION_DIR/config"
-  rm -f "$XSESSION_DIR/xfwm4.pid"  # the new session writes the new process id
-  xsession_start_xfwm4
-else
-  xsession_start_openbox
+# The window manager replaced by a new one of its kind: the gadget is still below. (A Wayland
+# compositor is the session itself: its X clients end with it, so there it is not replaced.)
+if [ "$WM" = wayland ]; then
+  echo "pass: below after the window manager's restart (not asked: the compositor is the session)"
+  exit 0
 fi
+xsession_end "the window manager" "$XSESSION_WM"
+case $WM in
+  xfwm4|mutter|kwin)
+    xsession_end_dbus_session "$XSESSION_DBUS" 10 "$XSESSION_DIR/config"
+    rm -f "$XSESSION_DIR/$WM.pid"  # the new session writes the new process id
+    "xsession_start_$WM" ;;
+  *) xsession_start_openbox ;;
+esac
 xsession_restart_tray
 xsession_wait 15 desktop_states || fail "after the window manager's restart the gadget lacks the desktop states"
 xdotool mousemove 360 280 click 1
