@@ -21,3 +21,7 @@ void InstallModalFocusReturn();
 void ReturnKeyboardAfterPressOn(std::uintptr_t nativeId);
 // The native window that has the X server's keyboard focus; 0 when not on X11.
 std::uintptr_t X11FocusWindow();
+// Asks the window manager to activate the native window nativeId as for the user's own choice
+// (a pager's request), which window managers carry out when they hold back an application's
+// request (kwin does so for a window it believes it has just activated).
+void X11ActivateAsUser(std::uintptr_t nativeId);

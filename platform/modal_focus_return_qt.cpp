@@ -63,8 +63,11 @@ void RequestKeyboard(int repeats)
         return;
     constexpr int kLookAgainMs = 250;
     QTimer::singleShot(kLookAgainMs, modal, [modal, repeats] {
-        if (QGuiApplication::modalWindow() == modal && Blocked().Find(X11FocusWindow()))
-            RequestKeyboard(repeats - 1);
+        if (QGuiApplication::modalWindow() != modal || !Blocked().Find(X11FocusWindow()))
+            return;
+        // The request was not carried out: it is asked again as a user's choice too.
+        X11ActivateAsUser(modal->winId());
+        RequestKeyboard(repeats - 1);
     });
 }
 

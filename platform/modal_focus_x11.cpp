@@ -104,6 +104,23 @@ std::uintptr_t X11FocusWindow()
     return focus;
 }
 
+void X11ActivateAsUser(std::uintptr_t nativeId)
+{
+    Display* display = XDisplay();
+    if (!display || !nativeId)
+        return;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = static_cast<::Window>(nativeId);
+    event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 2;  // source: a direct user action
+    event.xclient.data.l[1] = CurrentTime;
+    event.xclient.data.l[2] = static_cast<long>(X11FocusWindow());
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(display);
+}
+
 void InstallModalFocus()
 {
     if (!XDisplay())

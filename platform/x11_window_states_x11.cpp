@@ -163,6 +163,26 @@ bool Remembered(const QWidget* window, const char* property)
     return window && window->property(property).toBool();
 }
 
+// The workspace the window manager gives a window in _NET_WM_DESKTOP; false when it gives none.
+bool WorkspaceOf(Display* display, ::Window id, long* desktop)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool found = false;
+    if (XGetWindowProperty(display, id, XInternAtom(display, "_NET_WM_DESKTOP", False), 0, 1, False, XA_CARDINAL,
+                           &type, &format, &count, &after, &data) == Success &&
+        data) {
+        if (type == XA_CARDINAL && format == 32 && count == 1) {
+            *desktop = static_cast<long>(*reinterpret_cast<const unsigned long*>(data) & 0xFFFFFFFFul);
+            found = true;
+        }
+        XFree(data);
+    }
+    return found;
+}
+
 // Remembers a window's owner, and writes the remembered states back before every map: a window
 // manager drops a window's states when it is hidden, and Qt maps it again on the next show with
 // what it finds in the properties. The Show event comes just before that map, so the window is
@@ -237,6 +257,36 @@ bool AboveAsked(const QWidget* window)
 bool AboveOn(const QWidget* window)
 {
     return Effective(window, kAboveProperty) || Effective(OwnerOf(window), kBelowProperty);
+}
+
+// A window manager may move a window that opens over its owner onto the current workspace, and
+// the owners with it (mutter does so when it gives such a window the keyboard), taking windows
+// that are to be on every workspace off the others. For two seconds after an owned window is
+// shown, every window of its owner chain that is to be on every workspace and was put on one is
+// asked back onto all of them; a window manager that leaves them alone is never asked again.
+void KeepOwnersOnAllWorkspaces(QWidget* window)
+{
+    Display* display = XDisplay();
+    if (!display)
+        return;
+    auto* timer = new QTimer(window);  // goes with the window, should it close before the end
+    timer->setInterval(20);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QObject::connect(timer, &QTimer::timeout, window, [window, timer, elapsed, display] {
+        QWidget* member = window;
+        for (int i = 0; member && i < kLongestOwnerChain; ++i, member = OwnerOf(member)) {
+            long desktop = 0;
+            if (Mapped(member) && Effective(member, kAllWorkspacesProperty) &&
+                WorkspaceOf(display, static_cast<::Window>(member->winId()), &desktop) && desktop != kAllDesktops)
+                ApplyWorkspace(member, true);
+        }
+        if (elapsed.elapsed() < 2000)
+            return;
+        timer->stop();
+        timer->deleteLater();
+    });
+    timer->start();
 }
 
 // Withdraws a shown window and maps it again once the window manager has let it go (its WM_STATE
@@ -361,6 +411,8 @@ bool StateKeeper::eventFilter(QObject* watched, QEvent* event)
     if (Asked(window, kAllWorkspacesProperty))
         ApplyWorkspace(window, Effective(window, kAllWorkspacesProperty));
     showing = false;
+    if (owner && Effective(window, kAllWorkspacesProperty))
+        KeepOwnersOnAllWorkspaces(window);
     return false;
 }
 
@@ -500,7 +552,6 @@ void X11ReapplyStates(QWidget* widget)
     // The workspace is not asked again: the property written before the map holds it, and a
     // window manager may hide and show a window it is still mapping to move it to a workspace.
 }
-
 
 void X11RetargetOwnedWindows(QWidget* widget)
 {

@@ -25,8 +25,9 @@ import sys
 
 # Names of installed programs that the scripts use only as names of variables, functions or
 # awk variables, words of a case list, or in a grep pattern ("display" is the X display, not
-# ImageMagick's program; "editor" names the note editor).
-TEXT_WORDS = {"bc", "col", "column", "display", "editor", "file", "idle", "size", "top", "w"}
+# ImageMagick's program; "editor" names the note editor; "kwin" names KDE's desktop, whose
+# window manager is kwin_x11).
+TEXT_WORDS = {"bc", "col", "column", "display", "editor", "file", "idle", "kwin", "size", "top", "w"}
 
 # The lists of deps.sh the test command installs, and those of scripts/run.sh's virtual display.
 TEST_LISTS = ("build_packages", "run_packages", "display_packages", "test_packages")

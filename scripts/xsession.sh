@@ -1,9 +1,13 @@
 # Sourced by scripts/run.sh and the end-to-end tests: a private virtual X display with a window
 # manager and a notification-area host (trayer). Only what these functions start is stopped again.
-#   TESSALY_WM=openbox|xfwm4        the window manager (openbox when unset). xfwm4 runs in a D-Bus
+#   TESSALY_WM=openbox|xfwm4|mutter|kwin|wayland
+#                                   the window manager (openbox when unset). xfwm4 runs in a D-Bus
 #                                   session of its own with its compositor on; when
 #                                   TESSALY_XSELECTION names the selection probe (tools/), the
-#                                   session is ready only once the compositor owns _NET_WM_CM_S0
+#                                   session is ready only once the compositor owns _NET_WM_CM_S0.
+#                                   mutter and kwin are GNOME's and KDE's X11 window managers on
+#                                   Xvfb; wayland is a headless Wayland compositor (mutter) whose
+#                                   XWayland server is the display (see the desktops' block below)
 #   XSESSION_COMPOSITOR=xfwm4|xcompmgr   a compositing desktop: xfwm4 with its compositor, or
 #                                   xcompmgr beside the window manager
 #   xsession_start [WIDTHxHEIGHT]   sets DISPLAY, XDG_RUNTIME_DIR, TESSALY_INSTANCE_DIR and XSESSION_DIR
@@ -23,6 +27,7 @@
 #   xsession_end NAME PID [SECONDS]    ends one process: SIGTERM, and SIGKILL with a line saying so
 #                                      when it has not ended within SECONDS (10)
 #   xsession_dump                      prints the stacking list and the window tree (on a failure)
+#   xsession_window_image WID FILE.png one window's image, with its pixels' alpha when it has one
 # xsession_start first asks for every program it is going to start (scripts/programs.sh) and
 # stops the script, with the missing program's package, when one is not installed. When one of
 # them does not come up (the display, the window manager, its D-Bus session, the compositor, the
@@ -50,21 +55,27 @@ xsession_start() {
   case $wm in
     openbox) need+=(openbox) ;;
     xfwm4) need+=(dbus-run-session xfwm4 pkill) ;;
+    mutter) need+=(dbus-run-session mutter pkill) ;;
+    wayland) need+=(dbus-run-session mutter Xwayland pkill) ;;
+    kwin) need+=(dbus-run-session kwin_x11 pkill) ;;
     *) echo "unknown window manager: $wm" >&2; return 1 ;;
   esac
   [ "${XSESSION_COMPOSITOR:-}" != xcompmgr ] || need+=(xcompmgr)
   [ "${XSESSION_NO_TRAY:-0}" = 1 ] || need+=(trayer)
   programs_need "${need[@]}"
-  XSESSION_DIR=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-x.XXXXXX")
-  # Xvfb picks a free display number itself and writes it once it accepts clients, so sessions
-  # started at the same time never race for one number. -noreset: by default the server resets
-  # when its last client leaves and closes the connections it accepted meanwhile, so a window
-  # manager that connects just as a polling xprop disconnects is told "cannot open display".
-  Xvfb -displayfd 3 -screen 0 "${geometry}x24" -nolisten tcp -noreset 3>"$XSESSION_DIR/display" >"$XSESSION_DIR/xvfb.log" 2>&1 &
-  XSESSION_XVFB=$!
-  n=$(xsession_display_number "$XSESSION_DIR/display" "$XSESSION_XVFB") ||
-    xsession_fail "the virtual X display (Xvfb) did not start" "$XSESSION_DIR/xvfb.log"
-  export DISPLAY=":$n"
+  XSESSION_DIR=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-x.XXXXXX") XSESSION_WAYLAND=
+  # A Wayland session has no Xvfb: its compositor starts the XWayland server the display is.
+  if [ "$wm" != wayland ]; then
+    # Xvfb picks a free display number itself and writes it once it accepts clients, so sessions
+    # started at the same time never race for one number. -noreset: by default the server resets
+    # when its last client leaves and closes the connections it accepted meanwhile, so a window
+    # manager that connects just as a polling xprop disconnects is told "cannot open display".
+    Xvfb -displayfd 3 -screen 0 "${geometry}x24" -nolisten tcp -noreset 3>"$XSESSION_DIR/display" >"$XSESSION_DIR/xvfb.log" 2>&1 &
+    XSESSION_XVFB=$!
+    n=$(xsession_display_number "$XSESSION_DIR/display" "$XSESSION_XVFB") ||
+      xsession_fail "the virtual X display (Xvfb) did not start" "$XSESSION_DIR/xvfb.log"
+    export DISPLAY=":$n"
+  fi
   # Under a sanitizer build the reports of the programs on this display go to files of the
   # session, and xsession_stop fails the test that made any.
   if [ -n "${ASAN_OPTIONS:-}${UBSAN_OPTIONS:-}" ]; then
@@ -86,6 +97,9 @@ xsession_start() {
   case $wm in
     openbox) xsession_start_openbox ;;
     xfwm4) xsession_start_xfwm4 ;;
+    mutter) xsession_start_mutter ;;
+    kwin) xsession_start_kwin ;;
+    wayland) xsession_start_wayland "$geometry" ;;
   esac
   if [ "${XSESSION_COMPOSITOR:-}" = xcompmgr ]; then
     xcompmgr >"$XSESSION_DIR/xcompmgr.log" 2>&1 &
@@ -201,6 +215,116 @@ xsession_start_xfwm4() {
       xsession_fail "the compositor of xfwm4 did not start" "$XSESSION_DIR/xfwm4.log"
   fi
 }
+
+# ---- The desktops people run: GNOME's and KDE's window managers on Xvfb, and a Wayland session
+# whose X clients run on its XWayland server. Each runs in a D-Bus session of its own with
+# configuration and cache folders of its own (the user's settings change nothing, and the
+# services the bus starts are found by that folder when the session ends); sets XSESSION_DBUS
+# and XSESSION_WM (the window manager's process).
+xsession_start_desktop_bus() {  # NAME COMMAND...
+  local name=$1
+  shift
+  mkdir -p "$XSESSION_DIR/config" "$XSESSION_DIR/cache"
+  XDG_CONFIG_HOME="$XSESSION_DIR/config" XDG_CACHE_HOME="$XSESSION_DIR/cache" NO_AT_BRIDGE=1 \
+    GSETTINGS_BACKEND=memory dbus-run-session -- sh -c 'echo $$ >"$1"; shift; exec "$@"' sh "$XSESSION_DIR/$name.pid" "$@" \
+    >"$XSESSION_DIR/$name.log" 2>&1 &
+  XSESSION_DBUS=$!
+  xsession_wait_up "$XSESSION_DBUS" 20 test -s "$XSESSION_DIR/$name.pid" ||
+    xsession_fail "the D-Bus session for $name (dbus-run-session) did not start" "$XSESSION_DIR/$name.log"
+  XSESSION_WM=$(cat "$XSESSION_DIR/$name.pid")
+}
+
+# GNOME's window manager and compositor as an X11 window manager (four workspaces by default).
+xsession_start_mutter() {
+  xsession_start_desktop_bus mutter mutter --x11 --replace
+  xsession_wait_up "$XSESSION_WM" 30 xsession_has_wm ||
+    xsession_fail "mutter did not start (no _NET_SUPPORTING_WM_CHECK and _NET_WORKAREA)" "$XSESSION_DIR/mutter.log"
+}
+
+# KDE's window manager and compositor, with two workspaces. kwin sets no _NET_WORKAREA: it is
+# ready once it has set up the workspaces of its configuration.
+xsession_start_kwin() {
+  mkdir -p "$XSESSION_DIR/config"
+  printf '[Desktops]\nNumber=2\nRows=1\n' >"$XSESSION_DIR/config/kwinrc"
+  xsession_start_desktop_bus kwin kwin_x11 --replace
+  xsession_wait_up "$XSESSION_WM" 30 xsession_kwin_ready ||
+    xsession_fail "kwin did not start (no _NET_SUPPORTING_WM_CHECK and two workspaces)" "$XSESSION_DIR/kwin.log"
+}
+xsession_kwin_ready() {
+  local check
+  check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p')
+  [ -n "$check" ] && xprop -id "$check" _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
+    xprop -root _NET_NUMBER_OF_DESKTOPS 2>/dev/null | grep -q ' = 2$' &&
+    { [ -z "${TESSALY_XSELECTION:-}" ] || xsession_compositing; }
+}
+
+# A Wayland session: mutter as a headless Wayland compositor with one virtual monitor of the
+# display's size. It starts an XWayland server for X clients, picks its display number itself
+# and names it in its log; DISPLAY and XAUTHORITY then name that server, and WAYLAND_DISPLAY the
+# compositor, as in a user's Wayland session (the program picks its X11 platform itself).
+# XWayland draws no root window: xsession_screenshot builds the screen from the windows' images.
+xsession_start_wayland() {  # WIDTHxHEIGHT
+  XSESSION_WAYLAND=1
+  # Nothing of the caller's display reaches the compositor or its X server.
+  unset DISPLAY WAYLAND_DISPLAY XAUTHORITY
+  xsession_start_desktop_bus wayland mutter --headless --wayland --virtual-monitor "$1"
+  xsession_wait_up "$XSESSION_WM" 30 xsession_wayland_display ||
+    xsession_fail "mutter did not start XWayland (no display named in its log)" "$XSESSION_DIR/wayland.log"
+  export DISPLAY WAYLAND_DISPLAY XAUTHORITY
+  xsession_wait_up "$XSESSION_WM" 30 xsession_has_wm ||
+    xsession_fail "mutter's window manager did not come up on XWayland ($DISPLAY)" "$XSESSION_DIR/wayland.log"
+}
+# Sets DISPLAY, WAYLAND_DISPLAY and XAUTHORITY once the log names the displays and XWayland takes
+# clients.
+xsession_wayland_display() {
+  local n w auth
+  n=$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$XSESSION_DIR/wayland.log" | head -n 1)
+  w=$(sed -n "s/.*Using Wayland display name '\([^']*\)'.*/\1/p" "$XSESSION_DIR/wayland.log" | head -n 1)
+  auth=$(find "$XSESSION_DIR/runtime" -maxdepth 1 -name '.mutter-Xwaylandauth.*' 2>/dev/null | head -n 1)
+  [ -n "$n" ] && [ -n "$w" ] && [ -n "$auth" ] || return 1
+  DISPLAY=$n WAYLAND_DISPLAY=$w XAUTHORITY=$auth
+  DISPLAY=$n XAUTHORITY=$auth xprop -root _NET_SUPPORTED >/dev/null 2>&1
+}
+
+# The image of one window, with the alpha of its pixels when it is a 32-bit window (ImageMagick's
+# import drops it: such a window is read with xwd and its BGRA pixels taken as they are).
+xsession_window_image() {  # WID FILE.png
+  local w h depth info
+  info=$(xwininfo -id "$1" 2>/dev/null) || return 1
+  read -r w h depth < <(awk '/^  Width:/ { w = $2 } /^  Height:/ { h = $2 } /^  Depth:/ { d = $2 } END { print w, h, d }' <<<"$info")
+  [ "$depth" = 32 ] || { import -window "$1" "$2" 2>/dev/null; return; }
+  xwd -silent -id "$1" 2>/dev/null | python3 -c '
+import struct, sys
+data = sys.stdin.buffer.read()
+header = struct.unpack(">25I", data[:100])
+size, width, height, bpl, ncolors = header[0], header[4], header[5], header[12], header[19]
+pixels = data[size + 12 * ncolors:]
+sys.stdout.buffer.write(b"".join(pixels[r * bpl:r * bpl + 4 * width] for r in range(height)))
+' >"$2.bgra" && convert -size "${w}x$h" -depth 8 "bgra:$2.bgra" "$2" 2>/dev/null
+  local status=$?
+  rm -f "$2.bgra"
+  return $status
+}
+
+# The screen of a Wayland session as its X clients see it: the viewable top-level windows of
+# XWayland pasted in their stacking order (bottom first) on the black of an empty screen, each
+# with the alpha of its pixels, as the compositor blends them.
+xsession_wayland_screenshot() {  # FILE.png
+  local size ids id args=() i=0 x y info
+  size=$(xwininfo -root | awk '/^  Width:/ { w = $2 } /^  Height:/ { h = $2 } END { print w "x" h }')
+  ids=$(xwininfo -root -children | awk '$1 ~ /^0x/ { print $1 }' | tac)
+  for id in $ids; do
+    info=$(xwininfo -id "$id" 2>/dev/null) || continue
+    grep -q 'Map State: IsViewable' <<<"$info" || continue
+    read -r x y < <(awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 } END { print x, y }' <<<"$info")
+    xsession_window_image "$id" "$XSESSION_DIR/shot-$i.png" || continue
+    args+=("$XSESSION_DIR/shot-$i.png" -geometry "+$x+$y" -composite)
+    i=$((i + 1))
+  done
+  convert -size "$size" xc:black "${args[@]}" "$1"
+  rm -f "$XSESSION_DIR"/shot-*
+}
+# ---- end of the desktops' block
 
 # True while PID is a running descendant of this shell (or of the subshell that asks): a child,
 # or a process a child started (xfwm4 inside its D-Bus session). The shell reaps a child as soon
@@ -332,8 +456,8 @@ xsession_stop() {
   xsession_end "the D-Bus session bus" "${XSESSION_BUS:-}"
   xsession_end "the compositor" "${XSESSION_CM:-}"
   xsession_end "the window manager" "${XSESSION_WM:-}"
-  # xfwm4 is no child of this shell: its D-Bus session ends its bus once xfwm4 has gone, and is
-  # waited for.
+  # A window manager in a D-Bus session (xfwm4, mutter, kwin) is no child of this shell: its
+  # session ends its bus once it has gone, and is waited for.
   [ -z "${XSESSION_DBUS:-}" ] || xsession_end_dbus_session "$XSESSION_DBUS" 10 "$XSESSION_DIR/config"
   xsession_end "the X server" "${XSESSION_XVFB:-}"
   local reports=()
@@ -346,7 +470,7 @@ xsession_stop() {
     [ ${#reports[@]} = 0 ] || { echo "sanitizer reports of the programs on this display:" >&2; cat "${reports[@]}" >&2; }
     rm -rf "$XSESSION_DIR"
   fi
-  XSESSION_TRAY= XSESSION_CM= XSESSION_WM= XSESSION_DBUS= XSESSION_XVFB= XSESSION_PANEL= XSESSION_BUS=
+  XSESSION_TRAY= XSESSION_CM= XSESSION_WM= XSESSION_DBUS= XSESSION_XVFB= XSESSION_PANEL= XSESSION_BUS= XSESSION_WAYLAND=
   [ ${#reports[@]} = 0 ] || exit 1
 }
 
@@ -378,6 +502,7 @@ xsession_wait_window() {
 }
 
 xsession_screenshot() {
+  [ -z "${XSESSION_WAYLAND:-}" ] || { xsession_wayland_screenshot "$1"; return; }
   import -display "$DISPLAY" -window root "$1" 2>/dev/null || { xwd -root -silent | convert xwd:- "$1"; }
 }
 

@@ -23,6 +23,7 @@
 #   real_has_focus WID                  true while WID has the X keyboard focus
 #   real_ini SECTION KEY                prints the value stored in the settings file
 #   real_region_sum PNG L T R B         prints a checksum of the pixels of a screen rectangle
+#   real_work_area                      prints the work area as "LEFT TOP RIGHT BOTTOM"
 # Requires TESSALY_TEMPLATE_RECTS (the rectangle tool) and, under xfwm4, TESSALY_XSELECTION.
 
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e_tray/tray_lib.sh"
@@ -168,4 +169,13 @@ real_pixel_is() {
 # True when the screen at (X, Y) does not show "R G B".
 real_pixel_is_not() {
   xsession_screenshot "$1" && [ "$(tray_pixel "$1" "$2" "$3")" != "$4" ]
+}
+
+# The first workspace's work area, or the whole screen where the window manager names none
+# (kwin sets no _NET_WORKAREA; the toolkit then takes the screen).
+real_work_area() {
+  local area
+  area=$(xprop -root _NET_WORKAREA 2>/dev/null | awk -F'[=,]' 'NF >= 5 { printf "%d %d %d %d\n", $2, $3, $2 + $4, $3 + $5 }')
+  [ -n "$area" ] || area=$(xwininfo -root | awk '/^  Width:/ { w = $2 } /^  Height:/ { h = $2 } END { print 0, 0, w, h }')
+  echo "$area"
 }

@@ -104,7 +104,16 @@ echo "pass: the note editor opens and stays above the other window"
 "$TESSALY_XSHOWDESKTOP" 1
 showing() { xprop -root _NET_SHOWING_DESKTOP 2>/dev/null | grep -q '= 1$'; }
 xsession_wait 15 showing || fail "the window manager does not show the desktop"
-xsession_wait 15 gone "$OTHER_WID" || fail "showing the desktop left the other window"
+# openbox and xfwm4 unmap the other windows; mutter minimizes them and kwin raises the desktop's
+# windows over them, both keeping them mapped.
+other_put_away() {
+  case $WM in
+    mutter|wayland) real_has_state "$OTHER_WID" _NET_WM_STATE_HIDDEN ;;
+    kwin) real_above "$MAIN_WID" "$OTHER_WID" ;;
+    *) gone "$OTHER_WID" ;;
+  esac
+}
+xsession_wait 15 other_put_away || fail "showing the desktop left the other window"
 real_viewable "$MAIN_WID" || fail "showing the desktop hid the gadget"
 xsession_geometry "$MAIN_WID"
 main_on_top() { on_top_at "$MAIN_WID" "$OVER_X" "$OVER_Y"; }
@@ -143,15 +152,20 @@ real_activate "$OTHER_WID"
 xsession_wait 15 other_over || fail "back on the desktop the gadget is above the other window"
 echo "pass: the desktop box takes the gadget out of the top-most band"
 
-# The window manager replaced by a new one of its kind: the gadget is still below.
-xsession_end "the window manager" "$XSESSION_WM"
-if [ "$WM" = xfwm4 ]; then
-  xsession_end_dbus_session "$XSESSION_DBUS" 10 "$XSESSION_DIR/config"
-  rm -f "$XSESSION_DIR/xfwm4.pid"  # the new session writes the new process id
-  xsession_start_xfwm4
-else
-  xsession_start_openbox
+# The window manager replaced by a new one of its kind: the gadget is still below. (A Wayland
+# compositor is the session itself: its X clients end with it, so there it is not replaced.)
+if [ "$WM" = wayland ]; then
+  echo "pass: below after the window manager's restart (not asked: the compositor is the session)"
+  exit 0
 fi
+xsession_end "the window manager" "$XSESSION_WM"
+case $WM in
+  xfwm4|mutter|kwin)
+    xsession_end_dbus_session "$XSESSION_DBUS" 10 "$XSESSION_DIR/config"
+    rm -f "$XSESSION_DIR/$WM.pid"  # the new session writes the new process id
+    "xsession_start_$WM" ;;
+  *) xsession_start_openbox ;;
+esac
 xsession_restart_tray
 xsession_wait 15 desktop_states || fail "after the window manager's restart the gadget lacks the desktop states"
 xdotool mousemove 360 280 click 1

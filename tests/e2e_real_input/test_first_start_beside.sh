@@ -12,7 +12,7 @@ shot() { echo "$ARTIFACTS/first-start-beside-$WM-$1.png"; }
 fail() { xsession_screenshot "$(shot failed)"; echo "$*" >&2; exit 1; }
 
 # The work area: "LEFT TOP RIGHT BOTTOM".
-read -r wl wt wr wb < <(xprop -root _NET_WORKAREA | awk -F'[=,]' 'NF >= 5 { printf "%d %d %d %d\n", $2, $3, $2 + $4, $3 + $5 }')
+read -r wl wt wr wb < <(real_work_area)
 in_corner() { xsession_geometry "$MAIN_WID" && [ $((GX + GW)) = "$wr" ] && [ "$GY" = "$wt" ]; }
 xsession_wait 10 in_corner || fail "the gadget is at ${GW}x$GH+$GX+$GY, not in the corner $wr, $wt of the work area"
 main_l=$GX main_t=$GY main_r=$((GX + GW)) main_b=$((GY + GH))

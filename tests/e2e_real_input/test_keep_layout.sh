@@ -23,7 +23,7 @@ ini="$PROG_DIR/tessaly.ini"
 tray_launch
 real_rects
 
-read -r wr wt < <(xprop -root _NET_WORKAREA | awk -F'[=,]' 'NF >= 5 { printf "%d %d\n", $2 + $4, $3 }')
+read -r _ wt wr _ < <(real_work_area)
 in_corner() { xsession_geometry "$MAIN_WID" && [ $((GX + GW)) = "$wr" ] && [ "$GY" = "$wt" ]; }
 xsession_wait 10 in_corner || fail "the gadget is at ${GW}x$GH+$GX+$GY, not in the work area's top-right corner"
 start_x=$GX start_y=$GY
