@@ -67,6 +67,67 @@ program_has_no_icon() {
     --method org.freedesktop.DBus.ListNames 2>/dev/null | grep -q "StatusNotifierItem-$PROG_PID-"
 }
 
+# The visible windows of xfce4-panel and of its notification-area plugin (a program of its own,
+# class wrapper-2.0), as "ID CLASS" lines.
+panel_windows() {
+  local class id
+  for class in "$XSESSION_PANEL_CLASS" wrapper-2.0; do
+    for id in $(xdotool search --onlyvisible --class "^$class\$" 2>/dev/null); do echo "$id $class"; done
+  done | sort
+}
+# Sets MENU_WID and MENU_CLASS to a window that came since WINDOWS_BEFORE, a menu's size.
+panel_menu_opened() {  # WINDOWS_BEFORE
+  local line
+  line=$(comm -13 <(echo "$1") <(panel_windows) | head -n 1)
+  [ -n "$line" ] || return 1
+  MENU_WID=${line%% *} MENU_CLASS=${line#* }
+  xsession_geometry "$MENU_WID" && [ "$GH" -gt 20 ]
+}
+
+# Sets ROWS to the centres (y on the screen) of the rows of dark text in the window at GX GY GW
+# GH of screenshot PNG: the window in black (dark pixels) and white, each line averaged to one
+# grey level; a line with text is not white, the light separator lines are.
+text_rows() {  # PNG
+  local y=0 level start=-1
+  ROWS=()
+  while read -r level; do
+    if [ "$level" -lt 252 ]; then
+      [ "$start" -ge 0 ] || start=$y
+    elif [ "$start" -ge 0 ]; then
+      [ $((y - start)) -lt 5 ] || ROWS+=($((GY + (start + y) / 2)))
+      start=-1
+    fi
+    y=$((y + 1))
+  done < <(convert "$1" -crop "${GW}x${GH}+$GX+$GY" +repage -colorspace gray -threshold 50% -scale "1x$GH!" \
+             -depth 8 txt:- | sed -n 's/.*gray(\([0-9.]*\)%\{0,1\}).*/\1/p' | cut -d. -f1)
+}
+
+# xfce4-panel shows the menu an item exports itself, from the window of its notification-area
+# plugin; for an item that exports none it opens its own menu of the plugin, a window of the
+# panel with five entries. A right click on the icon shows the program's tray menu there, three
+# rows of text ("固定(&F)", "設定...(&S)", "終了(&C)"), whose "設定...(&S)" opens the settings window.
+check_exported_menu() {  # STEP
+  local before png=$ARTIFACTS/panel-later-$wm-$host-$1-menu.png settings
+  before=$(panel_windows)
+  xdotool mousemove "$TX" "$TY" click 3
+  xsession_wait 15 panel_menu_opened "$before" ||
+    { echo "$1: a right click on the icon (sn) opened no menu" >&2; xsession_dump; exit 1; }
+  [ "$MENU_CLASS" = wrapper-2.0 ] ||
+    { echo "$1: the right click opened the panel's own menu ($MENU_CLASS), not the item's" >&2; exit 1; }
+  xsession_screenshot "$png"
+  text_rows "$png"
+  [ "${#ROWS[@]}" = 3 ] ||
+    { echo "$1: the menu shows ${#ROWS[@]} rows of text (${ROWS[*]}), not the tray menu's 3" >&2; exit 1; }
+  xdotool mousemove "$((GX + GW / 2))" "${ROWS[1]}" click 1
+  xsession_wait 15 hidden "$MENU_WID" || { echo "$1: the menu stayed after its item was chosen" >&2; exit 1; }
+  tray_wait_new_window "$PROG_PID" 15 "$MAIN_WID" ||
+    { echo "$1: \"設定...(&S)\" of the panel's menu opened no settings window" >&2; xsession_dump; exit 1; }
+  settings=$NEW_WID
+  xsession_screenshot "$ARTIFACTS/panel-later-$wm-$host-$1-settings.png"
+  xdotool windowfocus --sync "$settings" key Escape
+  xsession_wait 15 hidden "$settings" || { echo "$1: the settings window did not close" >&2; exit 1; }
+}
+
 # A left click on the icon brings back the window "×" hid; a right click opens the tray menu.
 check_icon_works() {  # STEP
   xsession_click_du "$MAIN_WID" 177 211 0 78 63
@@ -76,18 +137,10 @@ check_icon_works() {  # STEP
   xsession_wait 15 viewable "$MAIN_WID" || { echo "$1: a left click on the icon ($ICON_AT) did not bring the window back" >&2; xsession_dump; exit 1; }
   xsession_wait 15 icon_shown || { echo "$1: the icon went" >&2; exit 1; }
   if [ "$ICON_AT" = sn ]; then
-    # xfce4-panel opens its own menu of the plugin on a right click on an item that offers no
-    # menu over D-Bus, as the program's item does: kept as a picture. A host that asks the item
-    # for its menu (ContextMenu, as other hosts do) gets the tray menu.
-    xdotool mousemove "$TX" "$TY" click 3
-    xsession_wait 5 eval '[ -n "$(xdotool search --onlyvisible --class "^xfce4-panel\$" 2>/dev/null | sed -n 2p)" ]' || true
-    xsession_screenshot "$ARTIFACTS/panel-later-$wm-$host-$1-right-click.png"
-    xdotool key Escape
-    gdbus call --session --dest "${ICON_ITEM%%/*}" --object-path "/${ICON_ITEM#*/}" \
-      --method org.kde.StatusNotifierItem.ContextMenu "$TX" "$TY" >/dev/null
-  else
-    xdotool mousemove "$TX" "$TY" click 3
+    check_exported_menu "$1"
+    return 0
   fi
+  xdotool mousemove "$TX" "$TY" click 3
   tray_wait_new_window "$PROG_PID" 15 "$MAIN_WID" ${ICON_WID:-} ||
     { echo "$1: a right click on the icon ($ICON_AT) opened no menu" >&2; xsession_dump; exit 1; }
   menu=$NEW_WID
