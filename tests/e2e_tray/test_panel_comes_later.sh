@@ -85,21 +85,26 @@ panel_menu_opened() {  # WINDOWS_BEFORE
 }
 
 # Sets ROWS to the centres (y on the screen) of the rows of dark text in the window at GX GY GW
-# GH of screenshot PNG: the window in black (dark pixels) and white, each line averaged to one
-# grey level; a line with text is not white, the light separator lines are.
+# GH of screenshot PNG: lines of the menu's white background (not of a shadow a compositor draws
+# around it) that hold dark pixels; the light separator lines hold none.
 text_rows() {  # PNG
-  local y=0 level start=-1
+  local y
   ROWS=()
-  while read -r level; do
-    if [ "$level" -lt 252 ]; then
-      [ "$start" -ge 0 ] || start=$y
-    elif [ "$start" -ge 0 ]; then
-      [ $((y - start)) -lt 5 ] || ROWS+=($((GY + (start + y) / 2)))
-      start=-1
-    fi
-    y=$((y + 1))
-  done < <(convert "$1" -crop "${GW}x${GH}+$GX+$GY" +repage -colorspace gray -threshold 50% -scale "1x$GH!" \
-             -depth 8 txt:- | sed -n 's/.*gray(\([0-9.]*\)%\{0,1\}).*/\1/p' | cut -d. -f1)
+  for y in $(convert "$1" -crop "${GW}x${GH}+$GX+$GY" +repage -colorspace gray -depth 8 txt:- |
+      awk -F '[,: ]+' '
+        /^#/ { next }
+        { v = $0; sub(/.*gray\(/, "", v); v += 0; y = $2
+          if (!(y in lo) || v < lo[y]) lo[y] = v
+          if (!(y in hi) || v > hi[y]) hi[y] = v
+          if (y > last) last = y }
+        END { start = -1
+          for (y = 0; y <= last + 1; y++) {
+            text = (y <= last) && hi[y] >= 240 && lo[y] < 128
+            if (text && start < 0) start = y
+            if (!text && start >= 0) { if (y - start >= 5) print int((start + y) / 2); start = -1 }
+          } }'); do
+    ROWS+=($((GY + y)))
+  done
 }
 
 # xfce4-panel shows the menu an item exports itself, from the window of its notification-area
@@ -117,7 +122,7 @@ check_exported_menu() {  # STEP
   xsession_screenshot "$png"
   text_rows "$png"
   [ "${#ROWS[@]}" = 3 ] ||
-    { echo "$1: the menu shows ${#ROWS[@]} rows of text (${ROWS[*]}), not the tray menu's 3" >&2; exit 1; }
+    { echo "$1: the menu shows ${#ROWS[@]} rows of text (${ROWS[*]}), not the tray menu's 3, in the window at ${GW}x${GH}+$GX+$GY)" >&2; exit 1; }
   xdotool mousemove "$((GX + GW / 2))" "${ROWS[1]}" click 1
   xsession_wait 15 hidden "$MENU_WID" || { echo "$1: the menu stayed after its item was chosen" >&2; exit 1; }
   tray_wait_new_window "$PROG_PID" 15 "$MAIN_WID" ||
