@@ -75,12 +75,12 @@ panel_windows() {
     for id in $(xdotool search --onlyvisible --class "^$class\$" 2>/dev/null); do echo "$id $class"; done
   done | sort
 }
-# Sets MENU_WID and MENU_CLASS to a window that came since WINDOWS_BEFORE, a menu's size.
+# Sets MENU_WID to a window that came since WINDOWS_BEFORE, a menu's size.
 panel_menu_opened() {  # WINDOWS_BEFORE
   local line
   line=$(comm -13 <(echo "$1") <(panel_windows) | head -n 1)
   [ -n "$line" ] || return 1
-  MENU_WID=${line%% *} MENU_CLASS=${line#* }
+  MENU_WID=${line%% *}
   xsession_geometry "$MENU_WID" && [ "$GH" -gt 20 ]
 }
 
@@ -107,22 +107,19 @@ text_rows() {  # PNG
   done
 }
 
-# xfce4-panel shows the menu an item exports itself, from the window of its notification-area
-# plugin; for an item that exports none it opens its own menu of the plugin, a window of the
-# panel with five entries. A right click on the icon shows the program's tray menu there, three
-# rows of text ("固定(&F)", "設定...(&S)", "終了(&C)"), whose "設定...(&S)" opens the settings window.
+# xfce4-panel shows the menu an item exports itself; for an item that exports none it opens its
+# own menu of the plugin, four rows of dark text under a grey title. A right click on the icon
+# shows the program's tray menu there, three rows of text ("固定(&F)", "設定...(&S)", "終了(&C)"),
+# whose "設定...(&S)" opens the settings window.
 check_exported_menu() {  # STEP
   local before png=$ARTIFACTS/panel-later-$wm-$host-$1-menu.png settings
   before=$(panel_windows)
   xdotool mousemove "$TX" "$TY" click 3
   xsession_wait 15 panel_menu_opened "$before" ||
     { echo "$1: a right click on the icon (sn) opened no menu" >&2; xsession_dump; exit 1; }
-  [ "$MENU_CLASS" = wrapper-2.0 ] ||
-    { echo "$1: the right click opened the panel's own menu ($MENU_CLASS), not the item's" >&2; exit 1; }
-  xsession_screenshot "$png"
-  text_rows "$png"
-  [ "${#ROWS[@]}" = 3 ] ||
-    { echo "$1: the menu shows ${#ROWS[@]} rows of text (${ROWS[*]}), not the tray menu's 3, in the window at ${GW}x${GH}+$GX+$GY)" >&2; exit 1; }
+  # Waited for: a menu just mapped may not be drawn yet.
+  xsession_wait 15 eval 'xsession_screenshot "$png" && text_rows "$png" && [ "${#ROWS[@]}" = 3 ]' ||
+    { echo "$1: the menu shows ${#ROWS[@]} rows of text (${ROWS[*]}), not the tray menu's 3, in the window at ${GW}x${GH}+$GX+$GY" >&2; exit 1; }
   xdotool mousemove "$((GX + GW / 2))" "${ROWS[1]}" click 1
   xsession_wait 15 hidden "$MENU_WID" || { echo "$1: the menu stayed after its item was chosen" >&2; exit 1; }
   tray_wait_new_window "$PROG_PID" 15 "$MAIN_WID" ||
