@@ -82,8 +82,8 @@ TEST_F(TrayExportedMenuTest, MirrorsTheMenuResource)
     EXPECT_EQ(Action(CDlgCalendar::kCmdExit)->text(), QStringLiteral("終了(&C)"));
 }
 
-// The check of 固定 and the grey of 終了 follow the window as they change, with or without the
-// host asking before it shows the menu.
+// The check of 固定 and the grey of 終了 follow the window: pushed as they change, and read again
+// when the host announces the menu, also after a change that gave no notice (a settings file read).
 TEST_F(TrayExportedMenuTest, StatesFollowTheWindow)
 {
     CDlgCalendar& w = OpenWithHost(QStringLiteral(":1.42"));
@@ -92,19 +92,22 @@ TEST_F(TrayExportedMenuTest, StatesFollowTheWindow)
         const char* what;
         bool fixed;
         bool modalOpen;
+        bool silently;     // the setting changes with no notice to the icon
         bool aboutToShow;  // the host announces the menu before it shows it
     };
     const Case cases[] = {
-        {"shown as the window is", false, false, true},
-        {"fixed from the window's own menu", true, false, false},
-        {"a message box opens", true, true, false},
-        {"asked for while the message box is open", true, true, true},
-        {"unfixed while it is open", false, true, false},
+        {"shown as the window is", false, false, false, true},
+        {"fixed from the window's own menu", true, false, false, false},
+        {"a message box opens", true, true, false, false},
+        {"unfixed silently, then asked for", false, true, true, true},
+        {"fixed while it is open", true, true, false, false},
     };
     std::optional<ModalRunScope> run;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (w.Settings().m_fixed != c.fixed)
+        if (c.silently)
+            w.Settings().m_fixed = c.fixed;
+        else if (w.Settings().m_fixed != c.fixed)
             w.SendMessage(WM_SYSCOMMAND, CDlgCalendar::kSysCmdFix);
         ASSERT_EQ(w.Settings().m_fixed, c.fixed);
         if (c.modalOpen && !run)
@@ -134,12 +137,14 @@ TEST_F(TrayExportedMenuTest, ChosenItemsSendTheirCommands)
     EXPECT_TRUE(Action(CDlgCalendar::kCmdFix)->isChecked());
 
     {
-        ModalRunScope run([] {});
+        bool ended = false;  // the program's end closes every open run
+        ModalRunScope run([&ended] { ended = true; });
+        ASSERT_FALSE(Action(CDlgCalendar::kCmdExit)->isEnabled());
         Action(CDlgCalendar::kCmdExit)->setEnabled(true);  // as a host holding the states from before
         Action(CDlgCalendar::kCmdExit)->trigger();
         for (int i = 0; i < 20; ++i)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        EXPECT_TRUE(w.IsWindow()) << "終了 ended the program while a message box was open";
+        EXPECT_FALSE(ended) << "終了 ended the program while a message box was open";
     }
 }
 
@@ -162,6 +167,7 @@ TEST_F(TrayExportedMenuTest, FollowsTheIconsRemaking)
     EXPECT_TRUE(second.isNull()) << "the menu outlived the icon";
 }
 
+// Qt picks the icon's protocol once per process; ctest runs each case in a process of its own.
 TEST_F(TrayExportedMenuTest, XEmbedIconExportsNoMenu)
 {
     CDlgCalendar::SetNotificationAreaProbe([] { return true; });
