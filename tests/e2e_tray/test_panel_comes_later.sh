@@ -2,7 +2,8 @@
 # The program started before any panel, then a panel with a notification area once its window is
 # mapped, for each panel in turn (trayer, lxpanel, xfce4-panel; TESSALY_TRAY_HOSTS names others):
 # before the panel "×" keeps the window; the icon comes into the panel, a left click on it brings
-# back the window "×" hid and a right click opens the tray menu; the panel ended, the window's own
+# back the window "×" hid and a right click opens the tray menu (xfce4-panel draws the menu the
+# icon exports, whose "設定...(&S)" opens the settings window); the panel ended, the window's own
 # state is the one without a tray again; the panel started again, the icon comes back and works.
 # Arguments: the tessaly binary, the artifacts directory.
 # timeout: 900
