@@ -86,14 +86,16 @@ panel_menu_opened() {  # WINDOWS_BEFORE
 }
 
 # Sets ROWS to the centres (y on the screen) of the rows of dark text in the window at GX GY GW
-# GH of screenshot PNG: lines of the menu's white background (not of a shadow a compositor draws
-# around it) that hold dark pixels; the light separator lines hold none.
+# GH of screenshot PNG: lines whose middle half is of the menu's white background (not of a shadow
+# a compositor draws around it) and holds dark pixels; the light separator lines hold none.
 text_rows() {  # PNG
-  local y
+  local y x=$GX w=$GW
+  # The shadow of a menu at the screen's left edge starts left of it.
+  [ "$x" -ge 0 ] || { w=$((w + x)); x=0; }
   ROWS=()
-  for y in $(convert "$1" -crop "${GW}x${GH}+$GX+$GY" +repage -colorspace gray -depth 8 txt:- |
-      awk -F '[,: ]+' '
-        /^#/ { next }
+  for y in $(convert "$1" -crop "${w}x${GH}+$x+$GY" +repage -colorspace gray -depth 8 txt:- |
+      awk -F '[,: ]+' -v w="$w" '
+        /^#/ || $1 < w / 4 || $1 >= w * 3 / 4 { next }
         { v = $0; sub(/.*gray\(/, "", v); v += 0; y = $2
           if (!(y in lo) || v < lo[y]) lo[y] = v
           if (!(y in hi) || v > hi[y]) hi[y] = v
@@ -131,6 +133,33 @@ check_exported_menu() {  # STEP
   xsession_wait 15 hidden "$settings" || { echo "$1: the settings window did not close" >&2; exit 1; }
 }
 
+# While the about box (a modal run) is open, the panel's menu shows "終了(&C)" greyed: two rows of
+# dark text where the menu had three, at the same places.
+check_exported_menu_greyed() {  # STEP
+  local known before about png=$ARTIFACTS/panel-later-$wm-$host-$1-menu-greyed.png
+  local shown=("${ROWS[@]}")
+  known=$(tray_windows "$PROG_PID")
+  xsession_geometry "$MAIN_WID"
+  xdotool mousemove "$((GX + 195))" "$((GY + 70))" click 3
+  # shellcheck disable=SC2086
+  tray_wait_new_window "$PROG_PID" 15 $known || { echo "$1: the window's own menu did not open" >&2; exit 1; }
+  known=$(tray_windows "$PROG_PID")
+  xdotool key a
+  # shellcheck disable=SC2086
+  tray_wait_new_window "$PROG_PID" 15 $known || { echo "$1: no about box" >&2; exit 1; }
+  about=$NEW_WID
+  before=$(panel_windows)
+  xdotool mousemove "$TX" "$TY" click 3
+  xsession_wait 15 panel_menu_opened "$before" ||
+    { echo "$1: a right click on the icon opened no menu beside the about box" >&2; xsession_dump; exit 1; }
+  xsession_wait 15 eval 'xsession_screenshot "$png" && text_rows "$png" && [ "${ROWS[*]}" = "${shown[*]:0:2}" ]' ||
+    { echo "$1: beside the about box the menu shows rows ${ROWS[*]}, not ${shown[*]:0:2} (終了 greyed), in ${GW}x${GH}+$GX+$GY" >&2; exit 1; }
+  xdotool key Escape
+  xsession_wait 15 hidden "$MENU_WID" || { echo "$1: the menu did not close" >&2; exit 1; }
+  xdotool windowfocus --sync "$about" key Return
+  xsession_wait 15 hidden "$about" || { echo "$1: the about box did not close" >&2; exit 1; }
+}
+
 # A left click on the icon brings back the window "×" hid; a right click opens the tray menu.
 check_icon_works() {  # STEP
   xsession_click_du "$MAIN_WID" 177 211 0 78 63
@@ -141,6 +170,7 @@ check_icon_works() {  # STEP
   xsession_wait 15 icon_shown || { echo "$1: the icon went" >&2; exit 1; }
   if [ "$ICON_AT" = sn ]; then
     check_exported_menu "$1"
+    [ "$1" != again ] || check_exported_menu_greyed "$1"
     return 0
   fi
   xdotool mousemove "$TX" "$TY" click 3
