@@ -52,7 +52,7 @@ icon_shown() {
   # this one item.
   for id in $(xdotool search --onlyvisible --class '^wrapper-2.0$' 2>/dev/null); do
     xsession_geometry "$id" || continue
-    ICON_AT=sn ICON_WID= ICON_ITEM=${items%%$'\n'*} TX=$((GX + GW / 2)) TY=$((GY + GH / 2))
+    ICON_AT=sn ICON_WID= TX=$((GX + GW / 2)) TY=$((GY + GH / 2))
     return 0
   done
   return 1
@@ -110,6 +110,11 @@ text_rows() {  # PNG
   done
 }
 
+# True once a screenshot PNG shows N rows of text in the menu (menu_rows_count) or rows at the
+# centres ROWS, space-separated (menu_rows_at); ROWS holds what it showed last.
+menu_rows_count() { xsession_screenshot "$1" && text_rows "$1" && [ "${#ROWS[@]}" = "$2" ]; }  # PNG N
+menu_rows_at() { xsession_screenshot "$1" && text_rows "$1" && [ "${ROWS[*]}" = "$2" ]; }  # PNG ROWS
+
 # xfce4-panel shows the menu an item exports itself; for an item that exports none it opens its
 # own menu of the plugin, four rows of dark text under a grey title. A right click on the icon
 # shows the program's tray menu there, three rows of text ("固定(&F)", "設定...(&S)", "終了(&C)"),
@@ -121,7 +126,7 @@ check_exported_menu() {  # STEP
   xsession_wait 15 panel_menu_opened "$before" ||
     { echo "$1: a right click on the icon (sn) opened no menu" >&2; xsession_dump; exit 1; }
   # Waited for: a menu just mapped may not be drawn yet.
-  xsession_wait 15 eval 'xsession_screenshot "$png" && text_rows "$png" && [ "${#ROWS[@]}" = 3 ]' ||
+  xsession_wait 15 menu_rows_count "$png" 3 ||
     { echo "$1: the menu shows ${#ROWS[@]} rows of text (${ROWS[*]}), not the tray menu's 3, in the window at ${GW}x${GH}+$GX+$GY" >&2; exit 1; }
   xdotool mousemove "$((GX + GW / 2))" "${ROWS[1]}" click 1
   xsession_wait 15 hidden "$MENU_WID" || { echo "$1: the menu stayed after its item was chosen" >&2; exit 1; }
@@ -152,7 +157,7 @@ check_exported_menu_greyed() {  # STEP
   xdotool mousemove "$TX" "$TY" click 3
   xsession_wait 15 panel_menu_opened "$before" ||
     { echo "$1: a right click on the icon opened no menu beside the about box" >&2; xsession_dump; exit 1; }
-  xsession_wait 15 eval 'xsession_screenshot "$png" && text_rows "$png" && [ "${ROWS[*]}" = "${shown[*]:0:2}" ]' ||
+  xsession_wait 15 menu_rows_at "$png" "${shown[*]:0:2}" ||
     { echo "$1: beside the about box the menu shows rows ${ROWS[*]}, not ${shown[*]:0:2} (終了 greyed), in ${GW}x${GH}+$GX+$GY" >&2; exit 1; }
   xdotool key Escape
   xsession_wait 15 hidden "$MENU_WID" || { echo "$1: the menu did not close" >&2; exit 1; }
