@@ -5,6 +5,7 @@
 
 #include "platform/dialog.h"
 #include "platform/modal_run_internal.h"
+#include "platform/notify_icon_qt.h"
 
 namespace {
 
@@ -29,8 +30,10 @@ bool ProgramEnding()
 ModalRunScope::ModalRunScope(std::function<void()> end) : m_end(std::move(end))
 {
     m_refused = ProgramEnding();
-    if (!m_refused)
+    if (!m_refused) {
         OpenRuns().push_back(this);
+        RefreshNotifyIconMenus();  // their items may be greyed while a run is open
+    }
 }
 
 ModalRunScope::~ModalRunScope()
@@ -39,6 +42,7 @@ ModalRunScope::~ModalRunScope()
     runs.erase(std::remove(runs.begin(), runs.end(), this), runs.end());
     if (runs.empty())
         g_ending = false;
+    RefreshNotifyIconMenus();
 }
 
 void ModalRunScope::End()

@@ -9,6 +9,12 @@
 // watched (the watcher's owner on the session bus, the owner of the XEmbed selection), and the
 // icon is made anew whenever the panel it lives in went and came back or was replaced. A panel
 // that comes and goes in quick succession is only followed once it has settled.
+//
+// In the StatusNotifier protocol the icon also exports its menu (Qt publishes a tray icon's
+// context menu over D-Bus), for hosts that show an item's menu themselves and never pass the
+// right click on. Its actions are built from the window's menu resource and post their command
+// to the window, as the program's own tray menu sends it. An XEmbed icon gets no menu: Qt would
+// open it on a right click in place of the program's own.
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -18,6 +24,7 @@
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QIcon>
+#include <QMenu>
 #include <QPointer>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -34,6 +41,8 @@
 #include "platform/gdi_qt.h"
 #include "platform/notify_icon.h"
 #include "platform/notify_icon_qt.h"
+#include "platform/popup_menu.h"
+#include "platform/popup_menu_qt.h"
 #include "platform/window_impl_qt.h"
 #include "platform/x11_window.h"
 
@@ -51,6 +60,10 @@ struct TrayEntry {
     std::uint32_t callbackMessage;  // 0: clicks go nowhere
     QPointer<QWidget> receiver;     // a click after the window has gone does nothing
     QPointer<QSystemTrayIcon> icon;  // a child of the application object, which outlives no icon
+    bool statusNotifier = false;     // the icon was made in the StatusNotifier protocol
+    int menuId = 0;                  // the menu resource the icon exports (0: none)
+    std::function<void(CPopupMenu&)> menuStates;
+    QPointer<QMenu> menu;            // the exported menu, deleted with the icon
 };
 
 std::vector<TrayEntry>& Entries()
@@ -80,7 +93,58 @@ std::uint32_t MouseMessageOf(QSystemTrayIcon::ActivationReason reason)
     }
 }
 
-void MakeIcon(TrayEntry& entry)
+// The entry's menu as its window would show it now; false when it cannot be had (no menu, no
+// window any more).
+bool LoadEntryMenu(const TrayEntry& entry, CPopupMenu& menu)
+{
+    if (!entry.menuId || !entry.receiver || !WindowOfWidget(entry.receiver) || !menu.LoadMenu(entry.menuId))
+        return false;
+    if (entry.menuStates)
+        entry.menuStates(menu);
+    return true;
+}
+
+void RefreshMenu(const TrayEntry& entry)
+{
+    CPopupMenu states;
+    if (entry.menu && LoadEntryMenu(entry, states))
+        PopupMenuQt::ApplyStates(states, *entry.menu);
+}
+
+// Gives a StatusNotifier icon the entry's menu, made from the resource, before the icon shows:
+// the host reads whether an item has a menu as the item comes.
+void AttachMenu(TrayEntry& entry)
+{
+    CPopupMenu states;
+    if (!entry.icon || entry.menu || !entry.statusNotifier || !LoadEntryMenu(entry, states))
+        return;
+    auto* menu = new QMenu;  // no parent window: a chooser that blocks the windows must not block it
+    PopupMenuQt::Fill(states, *menu);
+    const CWindow* window = entry.window;
+    const unsigned id = entry.id;
+    auto findEntry = [window, id]() -> TrayEntry* {
+        auto it = FindEntry(window, id);
+        return it == Entries().end() ? nullptr : &*it;
+    };
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [findEntry] {
+        if (TrayEntry* found = findEntry())
+            RefreshMenu(*found);
+    });
+    QObject::connect(menu, &QMenu::triggered, menu, [findEntry](QAction* action) {
+        // The states are read again: a command greyed since the host last read them is not sent.
+        TrayEntry* found = findEntry();
+        CPopupMenu now;
+        const int command = action ? action->data().toInt() : 0;
+        if (!found || command == 0 || !LoadEntryMenu(*found, now) || !now.IsEnabled(command))
+            return;
+        if (CWindow* target = WindowOfWidget(found->receiver))
+            target->PostMessage(WM_COMMAND, static_cast<WParam>(command & 0xFFFF), 0);
+    });
+    entry.icon->setContextMenu(menu);
+    entry.menu = menu;
+}
+
+void MakeIcon(TrayEntry& entry, bool statusNotifier)
 {
     auto* icon = new QSystemTrayIcon(qApp);
     icon->setIcon(entry.image);
@@ -97,8 +161,10 @@ void MakeIcon(TrayEntry& entry)
                                  window->PostMessage(message, id, static_cast<LParam>(mouse));
                          });
     }
-    icon->show();
     entry.icon = icon;
+    entry.statusNotifier = statusNotifier;
+    AttachMenu(entry);
+    icon->show();
 }
 
 void DropIcon(TrayEntry& entry)
@@ -108,6 +174,8 @@ void DropIcon(TrayEntry& entry)
         delete entry.icon;
     }
     entry.icon = nullptr;
+    delete entry.menu.data();  // after the icon that showed it
+    entry.menu = nullptr;
 }
 
 // The notification areas the desktop offers, as far as this program's icon is concerned.
@@ -151,7 +219,7 @@ public:
         if (!m_usable)
             return;
         Decide();
-        MakeIcon(entry);
+        MakeIcon(entry, m_protocol == Protocol::StatusNotifier);
     }
 
     void Listen(QObject* receiver, std::function<void()> changed)
@@ -229,7 +297,7 @@ private:
                 if (entry.icon && !newPanel)
                     continue;
                 DropIcon(entry);
-                MakeIcon(entry);
+                MakeIcon(entry, m_protocol == Protocol::StatusNotifier);
             }
         } else {
             for (TrayEntry& entry : Entries())
@@ -271,7 +339,7 @@ bool Add(const NotifyIconData& data)
     if (FindEntry(data.window, data.id) != Entries().end())
         return false;
     EnsureToolkit();
-    TrayEntry entry{data.window, data.id, {}, {}, 0, {}, {}};
+    TrayEntry entry{data.window, data.id, {}, {}, 0, {}, {}, false, 0, {}, {}};
     if (data.flags & NIF_ICON)
         entry.image = QIconOf(data.icon);
     if (data.flags & NIF_TIP)
@@ -280,6 +348,8 @@ bool Add(const NotifyIconData& data)
         entry.callbackMessage = data.callbackMessage;
         entry.receiver = NativeWidget(data.window);
     }
+    entry.menuId = data.menuId;
+    entry.menuStates = data.menuStates;
     Entries().push_back(std::move(entry));
     if (TrayHosts* hosts = Hosts())
         hosts->Place(Entries().back());
@@ -319,6 +389,19 @@ void WatchNotificationArea(CWindow* receiver, std::function<void()> changed)
     TrayHosts* hosts = qGuiApp ? Hosts() : nullptr;
     if (widget && hosts)
         hosts->Listen(widget, std::move(changed));
+}
+
+void RefreshNotifyIconMenu(const CWindow* window, unsigned id)
+{
+    auto it = FindEntry(window, id);
+    if (it != Entries().end())
+        RefreshMenu(*it);
+}
+
+void RefreshNotifyIconMenus()
+{
+    for (const TrayEntry& entry : Entries())
+        RefreshMenu(entry);
 }
 
 QSystemTrayIcon* NotifyIconOf(const CWindow* window, unsigned id)

@@ -15,3 +15,6 @@ QSystemTrayIcon* NotifyIconOf(const CWindow* window, unsigned id);
 void SetNotificationAreasForTest(unsigned long xembedOwner, const QString& watcherOwner);
 // True while a change of the panels waits to settle.
 bool NotificationAreasSettlingForTest();
+
+// Reads the states of every exported icon menu again (a modal run opened or ended).
+void RefreshNotifyIconMenus();

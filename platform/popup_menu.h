@@ -24,6 +24,7 @@ public:
     int TrackPopupMenu(Point screen, CWindow* owner);
 
 private:
+    friend struct PopupMenuQt;
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };

@@ -15,6 +15,7 @@
 #include "platform/modal_run_internal.h"
 #include "platform/modal_test_internal.h"
 #include "platform/popup_menu.h"
+#include "platform/popup_menu_qt.h"
 #include "platform/resources.h"
 #include "platform/window.h"
 
@@ -89,6 +90,41 @@ bool CPopupMenu::IsEnabled(int command) const
     return item && item->enabled;
 }
 
+namespace {
+
+// A check mark only on a checked item, as the menu shows no empty box beside an unchecked one.
+void SetActionStates(QAction& action, bool checked, bool enabled)
+{
+    action.setCheckable(checked);
+    action.setChecked(checked);
+    action.setEnabled(enabled);
+}
+
+}  // namespace
+
+void PopupMenuQt::Fill(const CPopupMenu& menu, QMenu& target)
+{
+    if (!menu.m_impl)
+        return;
+    for (const CPopupMenu::Impl::Item& item : menu.m_impl->items) {
+        if (item.command == 0) {
+            target.addSeparator();
+            continue;
+        }
+        QAction* action = target.addAction(item.text);
+        action->setData(item.command);
+        SetActionStates(*action, item.checked, item.enabled);
+    }
+}
+
+void PopupMenuQt::ApplyStates(const CPopupMenu& menu, QMenu& target)
+{
+    for (QAction* action : target.actions()) {
+        if (!action->isSeparator())
+            SetActionStates(*action, menu.IsChecked(action->data().toInt()), menu.IsEnabled(action->data().toInt()));
+    }
+}
+
 int CPopupMenu::TrackPopupMenu(Point screen, CWindow* owner)
 {
     if (!m_impl)
@@ -99,17 +135,7 @@ int CPopupMenu::TrackPopupMenu(Point screen, CWindow* owner)
     // The menu has no parent window: a chooser that blocks the owner's windows must not block
     // the menu of the notification-area icon (the owner still gets the command).
     QMenu menu;
-    for (const Impl::Item& item : m_impl->items) {
-        if (item.command == 0) {
-            menu.addSeparator();
-            continue;
-        }
-        QAction* action = menu.addAction(item.text);
-        action->setData(item.command);
-        action->setCheckable(item.checked);
-        action->setChecked(item.checked);
-        action->setEnabled(item.enabled);
-    }
+    PopupMenuQt::Fill(*this, menu);
 
     bool answered = false;
     int answeredCommand = 0;

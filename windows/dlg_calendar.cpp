@@ -180,7 +180,7 @@ bool CDlgCalendar::OnInitDialog()
     SetTimer(kClockTimer, kClockPeriodMs);
     SetTimer(kCpuTimer, kCpuPeriodMs);
 
-    m_trayIcon.Add(this, kIconId, UM_TRAYICON);
+    m_trayIcon.Add(this, kIconId, UM_TRAYICON, kTrayMenuId, [this](CPopupMenu& menu) { SetTrayMenuStates(menu); });
     WatchNotificationArea(this, [this] { OnNotificationAreaChanged(); });
     HideFromTaskbar();
 

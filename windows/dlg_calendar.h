@@ -182,6 +182,7 @@ private:
     void NoteStoredState();
     void OnExitSizeMove();
     void ShowTrayMenu();
+    void SetTrayMenuStates(CPopupMenu& menu) const;
     void ShowFromTray();
     void OnNotificationAreaChanged();
     void ReleaseChildren();

@@ -322,14 +322,20 @@ void CDlgCalendar::ShowTrayMenu()
     SetForegroundWindow();
     CPopupMenu menu;
     if (menu.LoadMenu(kTrayMenuId)) {
-        menu.CheckMenuItem(kCmdFix, m_settings.m_fixed);
-        // Greyed while a message box, chooser or dialog runs: the program ends only from its
-        // main window's own run.
-        menu.EnableMenuItem(kCmdExit, !OtherModalRunOpen());
+        SetTrayMenuStates(menu);
         menu.TrackPopupMenu(GetCursorPos(), this);
         menu.DestroyMenu();
     }
     PostMessage(WM_NULL);
+}
+
+// The tray menu's states, for the menu this window opens and for the one the icon exports.
+void CDlgCalendar::SetTrayMenuStates(CPopupMenu& menu) const
+{
+    menu.CheckMenuItem(kCmdFix, m_settings.m_fixed);
+    // Greyed while a message box, chooser or dialog runs: the program ends only from its main
+    // window's own run.
+    menu.EnableMenuItem(kCmdExit, !OtherModalRunOpen());
 }
 
 // The window's own menu shows the tray commands in the same states as the tray menu does.

@@ -285,6 +285,7 @@ void CDlgCalendar::ApplyFixed()
     // Without a notification area the window keeps taking input, so that its system menu can
     // still undo the fixed state.
     EnableWindow(!fixed || m_noTrayMenu);
+    m_trayIcon.RefreshMenu();  // the exported tray menu shows the check as the window's own does
     for (int id : kFixedHiddenIds) {
         if (CWindow* button = GetDlgItem(id))
             button->ShowWindow(fixed ? SW_HIDE : SW_SHOW);

@@ -24,7 +24,8 @@ std::string CTrayIcon::TipText(std::string_view title)
     return std::string(title.substr(0, length));
 }
 
-bool CTrayIcon::Add(CWindow* owner, int iconId, std::uint32_t callbackMessage)
+bool CTrayIcon::Add(CWindow* owner, int iconId, std::uint32_t callbackMessage, int menuId,
+                    std::function<void(CPopupMenu&)> menuStates)
 {
     if (m_added)
         return true;
@@ -37,9 +38,17 @@ bool CTrayIcon::Add(CWindow* owner, int iconId, std::uint32_t callbackMessage)
     const std::string tip = TipText(CApplication::AppTitle());
     std::memcpy(m_data.tip, tip.data(), tip.size());
     m_data.tip[tip.size()] = '\0';
+    m_data.menuId = menuId;
+    m_data.menuStates = std::move(menuStates);
     const bool added = ShellNotifyIcon(NotifyIconOp::Add, m_data);
     m_added = true;
     return added;
+}
+
+void CTrayIcon::RefreshMenu()
+{
+    if (m_added)
+        RefreshNotifyIconMenu(m_data.window, m_data.id);
 }
 
 void CTrayIcon::Remove()

@@ -2,7 +2,8 @@
 # The program started before any panel, then a panel with a notification area once its window is
 # mapped, for each panel in turn (trayer, lxpanel, xfce4-panel; TESSALY_TRAY_HOSTS names others):
 # before the panel "×" keeps the window; the icon comes into the panel, a left click on it brings
-# back the window "×" hid and a right click opens the tray menu; the panel ended, the window's own
+# back the window "×" hid and a right click opens the tray menu (xfce4-panel draws the menu the
+# icon exports, whose "設定...(&S)" opens the settings window); the panel ended, the window's own
 # state is the one without a tray again; the panel started again, the icon comes back and works.
 # Arguments: the tessaly binary, the artifacts directory.
 # timeout: 900
@@ -51,7 +52,7 @@ icon_shown() {
   # this one item.
   for id in $(xdotool search --onlyvisible --class '^wrapper-2.0$' 2>/dev/null); do
     xsession_geometry "$id" || continue
-    ICON_AT=sn ICON_WID= ICON_ITEM=${items%%$'\n'*} TX=$((GX + GW / 2)) TY=$((GY + GH / 2))
+    ICON_AT=sn ICON_WID= TX=$((GX + GW / 2)) TY=$((GY + GH / 2))
     return 0
   done
   return 1
@@ -67,6 +68,103 @@ program_has_no_icon() {
     --method org.freedesktop.DBus.ListNames 2>/dev/null | grep -q "StatusNotifierItem-$PROG_PID-"
 }
 
+# The visible windows of xfce4-panel and of its notification-area plugin (a program of its own,
+# class wrapper-2.0), as "ID CLASS" lines.
+panel_windows() {
+  local class id
+  for class in "$XSESSION_PANEL_CLASS" wrapper-2.0; do
+    for id in $(xdotool search --onlyvisible --class "^$class\$" 2>/dev/null); do echo "$id $class"; done
+  done | sort
+}
+# Sets MENU_WID to a window that came since WINDOWS_BEFORE, a menu's size.
+panel_menu_opened() {  # WINDOWS_BEFORE
+  local line
+  line=$(comm -13 <(echo "$1") <(panel_windows) | head -n 1)
+  [ -n "$line" ] || return 1
+  MENU_WID=${line%% *}
+  xsession_geometry "$MENU_WID" && [ "$GH" -gt 20 ]
+}
+
+# Sets ROWS to the centres (y on the screen) of the rows of dark text in the window at GX GY GW
+# GH of screenshot PNG: lines whose middle half is of the menu's white background (not of a shadow
+# a compositor draws around it) and holds dark pixels; the light separator lines hold none.
+text_rows() {  # PNG
+  local y x=$GX w=$GW
+  # The shadow of a menu at the screen's left edge starts left of it.
+  [ "$x" -ge 0 ] || { w=$((w + x)); x=0; }
+  ROWS=()
+  for y in $(convert "$1" -crop "${w}x${GH}+$x+$GY" +repage -colorspace gray -depth 8 txt:- |
+      awk -F '[,: ]+' -v w="$w" '
+        /^#/ || $1 < w / 4 || $1 >= w * 3 / 4 { next }
+        { v = $0; sub(/.*gray\(/, "", v); v += 0; y = $2
+          if (!(y in lo) || v < lo[y]) lo[y] = v
+          if (!(y in hi) || v > hi[y]) hi[y] = v
+          if (y > last) last = y }
+        END { start = -1
+          for (y = 0; y <= last + 1; y++) {
+            text = (y <= last) && hi[y] >= 240 && lo[y] < 128
+            if (text && start < 0) start = y
+            if (!text && start >= 0) { if (y - start >= 5) print int((start + y) / 2); start = -1 }
+          } }'); do
+    ROWS+=($((GY + y)))
+  done
+}
+
+# True once a screenshot PNG shows N rows of text in the menu (menu_rows_count) or rows at the
+# centres ROWS, space-separated (menu_rows_at); ROWS holds what it showed last.
+menu_rows_count() { xsession_screenshot "$1" && text_rows "$1" && [ "${#ROWS[@]}" = "$2" ]; }  # PNG N
+menu_rows_at() { xsession_screenshot "$1" && text_rows "$1" && [ "${ROWS[*]}" = "$2" ]; }  # PNG ROWS
+
+# xfce4-panel shows the menu an item exports itself; for an item that exports none it opens its
+# own menu of the plugin, four rows of dark text under a grey title. A right click on the icon
+# shows the program's tray menu there, three rows of text ("固定(&F)", "設定...(&S)", "終了(&C)"),
+# whose "設定...(&S)" opens the settings window.
+check_exported_menu() {  # STEP
+  local before png=$ARTIFACTS/panel-later-$wm-$host-$1-menu.png settings
+  before=$(panel_windows)
+  xdotool mousemove "$TX" "$TY" click 3
+  xsession_wait 15 panel_menu_opened "$before" ||
+    { echo "$1: a right click on the icon (sn) opened no menu" >&2; xsession_dump; exit 1; }
+  # Waited for: a menu just mapped may not be drawn yet.
+  xsession_wait 15 menu_rows_count "$png" 3 ||
+    { echo "$1: the menu shows ${#ROWS[@]} rows of text (${ROWS[*]}), not the tray menu's 3, in the window at ${GW}x${GH}+$GX+$GY" >&2; exit 1; }
+  xdotool mousemove "$((GX + GW / 2))" "${ROWS[1]}" click 1
+  xsession_wait 15 hidden "$MENU_WID" || { echo "$1: the menu stayed after its item was chosen" >&2; exit 1; }
+  tray_wait_new_window "$PROG_PID" 15 "$MAIN_WID" ||
+    { echo "$1: \"設定...(&S)\" of the panel's menu opened no settings window" >&2; xsession_dump; exit 1; }
+  settings=$NEW_WID
+  xsession_screenshot "$ARTIFACTS/panel-later-$wm-$host-$1-settings.png"
+  xdotool windowfocus --sync "$settings" key Escape
+  xsession_wait 15 hidden "$settings" || { echo "$1: the settings window did not close" >&2; exit 1; }
+}
+
+# While the about box (a modal run) is open, the panel's menu shows "終了(&C)" greyed: two rows of
+# dark text where the menu had three, at the same places.
+check_exported_menu_greyed() {  # STEP
+  local known before about png=$ARTIFACTS/panel-later-$wm-$host-$1-menu-greyed.png
+  local shown=("${ROWS[@]}")
+  known=$(tray_windows "$PROG_PID")
+  xsession_geometry "$MAIN_WID"
+  xdotool mousemove "$((GX + 195))" "$((GY + 70))" click 3
+  # shellcheck disable=SC2086
+  tray_wait_new_window "$PROG_PID" 15 $known || { echo "$1: the window's own menu did not open" >&2; exit 1; }
+  known=$(tray_windows "$PROG_PID")
+  xdotool key a
+  # shellcheck disable=SC2086
+  tray_wait_new_window "$PROG_PID" 15 $known || { echo "$1: no about box" >&2; exit 1; }
+  about=$NEW_WID
+  before=$(panel_windows)
+  xdotool mousemove "$TX" "$TY" click 3
+  xsession_wait 15 panel_menu_opened "$before" ||
+    { echo "$1: a right click on the icon opened no menu beside the about box" >&2; xsession_dump; exit 1; }
+  xsession_wait 15 menu_rows_at "$png" "${shown[*]:0:2}" ||
+    { echo "$1: beside the about box the menu shows rows ${ROWS[*]}, not ${shown[*]:0:2} (終了 greyed), in ${GW}x${GH}+$GX+$GY" >&2; exit 1; }
+  xdotool key Escape
+  xsession_wait 15 hidden "$MENU_WID" || { echo "$1: the menu did not close" >&2; exit 1; }
+  xdotool windowfocus --sync "$about" key Return
+  xsession_wait 15 hidden "$about" || { echo "$1: the about box did not close" >&2; exit 1; }
+}
+
 # A left click on the icon brings back the window "×" hid; a right click opens the tray menu.
 check_icon_works() {  # STEP
   xsession_click_du "$MAIN_WID" 177 211 0 78 63
@@ -76,18 +174,11 @@ check_icon_works() {  # STEP
   xsession_wait 15 viewable "$MAIN_WID" || { echo "$1: a left click on the icon ($ICON_AT) did not bring the window back" >&2; xsession_dump; exit 1; }
   xsession_wait 15 icon_shown || { echo "$1: the icon went" >&2; exit 1; }
   if [ "$ICON_AT" = sn ]; then
-    # xfce4-panel opens its own menu of the plugin on a right click on an item that offers no
-    # menu over D-Bus, as the program's item does: kept as a picture. A host that asks the item
-    # for its menu (ContextMenu, as other hosts do) gets the tray menu.
-    xdotool mousemove "$TX" "$TY" click 3
-    xsession_wait 5 eval '[ -n "$(xdotool search --onlyvisible --class "^xfce4-panel\$" 2>/dev/null | sed -n 2p)" ]' || true
-    xsession_screenshot "$ARTIFACTS/panel-later-$wm-$host-$1-right-click.png"
-    xdotool key Escape
-    gdbus call --session --dest "${ICON_ITEM%%/*}" --object-path "/${ICON_ITEM#*/}" \
-      --method org.kde.StatusNotifierItem.ContextMenu "$TX" "$TY" >/dev/null
-  else
-    xdotool mousemove "$TX" "$TY" click 3
+    check_exported_menu "$1"
+    [ "$1" != again ] || check_exported_menu_greyed "$1"
+    return 0
   fi
+  xdotool mousemove "$TX" "$TY" click 3
   tray_wait_new_window "$PROG_PID" 15 "$MAIN_WID" ${ICON_WID:-} ||
     { echo "$1: a right click on the icon ($ICON_AT) opened no menu" >&2; xsession_dump; exit 1; }
   menu=$NEW_WID
