@@ -28,6 +28,9 @@ LayeredKeeper::LayeredKeeper(QWidget* window) : QObject(window), m_window(window
     m_timer.setSingleShot(true);
     m_timer.setInterval(0);
     connect(&m_timer, &QTimer::timeout, this, [this]() { Refresh(); });
+    m_pictureTimer.setSingleShot(true);
+    m_pictureTimer.setInterval(0);
+    connect(&m_pictureTimer, &QTimer::timeout, this, [this]() { ReconsiderPicture(); });
 }
 
 LayeredKeeper* LayeredKeeperOf(const QWidget* window)
@@ -50,6 +53,8 @@ void LayeredKeeper::StartKey(Color key)
         m_painted = QRegion();  // unwatched until now: what the store holds is not known
         if (!m_watchingCompositor && X11Active())
             m_watchingCompositor = X11WatchCompositor(this, [this]() { OnCompositorChanged(); });
+        if (!m_watchingPicture && X11Active())
+            m_watchingPicture = X11WatchRootPicture(this, [this]() { m_pictureTimer.start(); });
         if (!m_window->testAttribute(Qt::WA_TranslucentBackground) && X11Active() && X11HasCompositor()) {
             if (m_window->isVisible())
                 RemakeShown();
@@ -57,8 +62,8 @@ void LayeredKeeper::StartKey(Color key)
                 MakeTranslucent();
         }
         ChooseTransparentKey();
-    } else if (keyChanged && m_transparent) {
-        m_window->update();  // the old key's pixels are transparent in the store
+    } else if (keyChanged && (m_transparent || m_picture)) {
+        m_window->update();  // the old key's pixels are transparent or the picture in the store
         m_painted = QRegion();
     }
     m_dirty = QRegion(m_window->rect());
@@ -71,12 +76,15 @@ void LayeredKeeper::StopKey()
         return;
     m_keyOn = false;
     m_timer.stop();
+    m_pictureTimer.stop();
     m_window->removeEventFilter(this);
     for (QWidget* child : m_window->findChildren<QWidget*>())
         child->removeEventFilter(this);
     ClearShape();
-    if (m_transparent) {
+    if (m_transparent || m_picture) {
         m_transparent = false;
+        m_picture = false;
+        m_background = QImage();
         m_window->update();  // paint the key colour as it is again
     }
     m_cache = QImage();
@@ -133,8 +141,9 @@ void LayeredKeeper::Refresh()
         area = QRect(QPoint(qFloor(bounds.left() * ratio), qFloor(bounds.top() * ratio)),
                      QPoint(qCeil((bounds.right() + 1) * ratio) - 1, qCeil((bounds.bottom() + 1) * ratio) - 1));
     }
-    // The store of a window that shows the key transparent holds no key colour any more.
-    const bool byAlpha = m_transparent && pixels != &m_cache;
+    // The store of a window that shows the key transparent, or the picture in its place, holds
+    // no key colour any more: those pixels are the ones of alpha 0.
+    const bool byAlpha = (m_transparent || m_picture) && pixels != &m_cache;
     const ColorKeyShape::Change change =
         byAlpha ? m_shape.Update(*pixels, area, 0, 1.0, 0xFF000000u)
                 : m_shape.Update(*pixels, area, QColorOf(m_key).rgb(), deviceShape ? 1.0 : ratio);

@@ -19,6 +19,10 @@ bool X11SkipsTaskbar(const QWidget* window);
 // Above all normal windows: _NET_WM_STATE_ABOVE added or removed, keeping position and size.
 void X11SetAbove(QWidget* window, bool above);
 bool X11IsAbove(const QWidget* window);
+// True for the name of the window's dynamic property that remembers that state: its change
+// event tells a window that it went on top or off.
+class QByteArray;
+bool X11IsAboveProperty(const QByteArray& name);
 
 // Below all normal windows, as a gadget on the desktop: _NET_WM_STATE_BELOW and no pager entry
 // (_NET_WM_STATE_SKIP_PAGER), keeping position and size. The windows it owns do not go down with
@@ -83,3 +87,15 @@ bool X11HasCompositor();           // a compositing manager owns _NET_WM_CM_S<sc
 // receiver. False when not on X11 or the server cannot tell.
 class QObject;
 bool X11WatchCompositor(QObject* receiver, std::function<void()> changed);
+
+// The desktop's background picture (the pixmap the root window publishes in _XROOTPMAP_ID or
+// ESETROOT_PMAP_ID) at the top-level window's place on the screen, in the screen's pixels: sets
+// pixels to an RGB32 image of the window's size (tiled where the picture does not reach). False,
+// leaving pixels alone, when no picture is published, when the server no longer has it (an X
+// error, handled here), when its pixels are not 24-bit RGB, or when not on X11.
+class QImage;
+bool X11ReadRootPicture(QWidget* window, QImage& pixels);
+// Calls changed (on receiver's thread, from the event loop) whenever either property of the
+// picture changes on the root window (a new picture is set, or it is taken away). Ends with
+// receiver. False when not on X11.
+bool X11WatchRootPicture(QObject* receiver, std::function<void()> changed);
