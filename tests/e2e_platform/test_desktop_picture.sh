@@ -118,4 +118,31 @@ for wm in openbox xfwm4; do
   e2e_teardown
   E2E_DIRS+=("$work")
 done
-echo "the desktop's picture behind the background under openbox and xfwm4; shaped on top and without a picture"
+
+# At a scale of 2, set by Qt's scale factor or by the X resources' Xft.dpi, every pixel of the
+# screen behind the background shows the picture (the shape is in the screen's finer pixels),
+# also after a drag and a new picture.
+for how in QT_SCALE_FACTOR Xft.dpi; do
+  mkdir -p "$work"
+  XSESSION_NO_TRAY=1 xsession_start 1280x1024
+  [ "$how" = QT_SCALE_FACTOR ] && export QT_SCALE_FACTOR=2
+  [ "$how" = Xft.dpi ] && xrdb -merge <<< 'Xft.dpi: 192'
+  "$picture" set 5
+  e2e_prog_dir $'[DISP]\nX=40\nY=40\nBACKTRPRCY=1\n'
+  e2e_launch
+  unset QT_SCALE_FACTOR
+  wid=$MAIN_WID
+  xsession_geometry "$wid"
+  [ "$GW" -gt 450 ] || fail "$how: the window is not drawn at twice the size (${GW}x$GH)" "$how-shown"
+  xsession_wait 20 shows_picture 5 "$wid" "$how-shown" || fail "$how: the background does not show the picture" "$how-shown"
+  x0=$GX y0=$GY
+  e2e_drag $((GX + 36)) $((GY + 70)) 301 123
+  xsession_wait 10 window_moved "$wid" "$x0" "$y0" || fail "$how: the drag did not move the window" "$how-shown"
+  "$picture" set 6
+  xsession_wait 20 shows_picture 6 "$wid" "$how-moved" ||
+    fail "$how: after a drag and a new picture the background does not show it" "$how-moved"
+  keep "$how-moved"
+  stop_program
+  e2e_teardown
+done
+echo "the desktop's picture behind the background under openbox and xfwm4 and at scale 2; shaped on top and without a picture"
