@@ -20,6 +20,12 @@ namespace {
 
 constexpr char kKeeperName[] = "tessalyLayeredKeeper";
 
+// Over the desktop's picture the kept pixels are read, and the input shape changed, at most
+// this often: what shows is painted at once, only which pixels take clicks lags behind, by less
+// than this. Each change of the input shape also wakes the window manager, which copies it onto
+// its frame; the clock's and the processor figure's changes of a second go out as one.
+constexpr int kPictureInputMs = 1000;
+
 }  // namespace
 
 LayeredKeeper::LayeredKeeper(QWidget* window) : QObject(window), m_window(window)
@@ -31,6 +37,8 @@ LayeredKeeper::LayeredKeeper(QWidget* window) : QObject(window), m_window(window
     m_pictureTimer.setSingleShot(true);
     m_pictureTimer.setInterval(0);
     connect(&m_pictureTimer, &QTimer::timeout, this, [this]() { ReconsiderPicture(); });
+    m_inputTimer.setSingleShot(true);
+    connect(&m_inputTimer, &QTimer::timeout, this, [this]() { Refresh(); });
 }
 
 LayeredKeeper* LayeredKeeperOf(const QWidget* window)
@@ -77,6 +85,7 @@ void LayeredKeeper::StopKey()
     m_keyOn = false;
     m_timer.stop();
     m_pictureTimer.stop();
+    m_inputTimer.stop();
     m_window->removeEventFilter(this);
     for (QWidget* child : m_window->findChildren<QWidget*>())
         child->removeEventFilter(this);
@@ -101,6 +110,15 @@ void LayeredKeeper::Refresh()
     // what it looks like then, so the building done before the first show costs nothing here.
     if (!m_keyOn || m_dirty.isEmpty() || !m_window->isVisible())
         return;
+    if (m_picture && m_applied && !m_whole && m_sinceInput.isValid()) {
+        const qint64 wait = kPictureInputMs - m_sinceInput.elapsed();
+        if (wait > 0) {
+            if (!m_inputTimer.isActive())
+                m_inputTimer.start(static_cast<int>(wait));
+            return;  // what was painted meanwhile is read then, at once
+        }
+    }
+    m_inputTimer.stop();
     const QRect full = m_window->rect();
     QRect bounds = m_dirty.boundingRect() & full;
     m_dirty = QRegion();
@@ -133,6 +151,8 @@ void LayeredKeeper::Refresh()
     }
     m_awaitingPaint = false;
     ++refreshes;
+    if (m_picture)
+        m_sinceInput.start();
     if (!pixels)
         pixels = &Rendered(bounds, deviceSize, ratio);
 
@@ -158,12 +178,18 @@ void LayeredKeeper::Refresh()
         // the shape onto its frame) recompute the window's clip lists, at a cost that grows
         // with the whole shape, not with what changed: one request per change, carrying
         // only the difference where it goes one way, the whole shape where it goes both.
-        if (change.added.empty())
+        // The input shape costs the server no clip lists: there the difference goes out both
+        // ways as two requests, and the whole window is never read again for it.
+        if (change.added.empty()) {
             X11CombineShape(m_window, X11ShapeOp::Subtract, change.removed, ShapeKind());
-        else if (change.removed.empty())
+        } else if (change.removed.empty()) {
             X11CombineShape(m_window, X11ShapeOp::Union, change.added, ShapeKind());
-        else
+        } else if (ShapeKind() == X11ShapeKind::Input) {
+            X11CombineShape(m_window, X11ShapeOp::Subtract, change.removed, ShapeKind());
+            X11CombineShape(m_window, X11ShapeOp::Union, change.added, ShapeKind());
+        } else {
             X11CombineShape(m_window, X11ShapeOp::Set, m_shape.Rects(), ShapeKind());
+        }
     } else {
         QRegion removed, added;
         removed.setRects(change.removed.data(), static_cast<int>(change.removed.size()));

@@ -6,6 +6,7 @@
 // (layered_transparent_qt.cpp) and the desktop's picture behind the key without one
 // (layered_picture_qt.cpp).
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QObject>
 #include <QRegion>
@@ -84,6 +85,8 @@ private:
     bool m_watchingPicture = false;
     QImage m_background;           // the desktop's picture behind the window, in the screen's pixels
     QTimer m_pictureTimer;         // reads the picture again once moves and changes have settled
+    QTimer m_inputTimer;           // over the picture: the next reading of the kept pixels, when it waits
+    QElapsedTimer m_sinceInput;    // over the picture: since the kept pixels were last read
     qreal m_ratio = 1.0;
     Color m_key = 0;
     ColorKeyShape m_shape;  // which pixels the window keeps, in the pixels of the shape

@@ -79,6 +79,7 @@ for wm in openbox xfwm4; do
 
   # A real click on a background pixel (the top-left corner, which the clock line leaves free)
   # reaches a window lying below the gadget.
+  : > "$work/catch.log"
   "$picture" catch > "$work/catch.log" 2>&1 &
   catcher=$!
   E2E_PIDS+=("$catcher")
