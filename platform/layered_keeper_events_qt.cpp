@@ -112,6 +112,7 @@ void LayeredKeeper::OnWindowShown()
     m_dirty = QRegion(m_window->rect());
     m_painted = QRegion();
     m_awaitingPaint = true;
+    m_sinceInput.invalidate();  // its first shape goes out as soon as it is painted
     Refresh();
 }
 
@@ -121,6 +122,7 @@ void LayeredKeeper::OnWindowResized()
 {
     m_dirty = QRegion(m_window->rect());
     m_painted = QRegion();
+    m_sinceInput.invalidate();
     m_timer.start();
     if (m_picture)
         m_pictureTimer.start();

@@ -86,6 +86,7 @@ void LayeredKeeper::SwitchPicture(bool on)
         m_window->update();
     }
     X11Flush();
+    m_sinceInput.invalidate();
     m_whole = !shaped;
     m_painted = QRegion();
     m_dirty = QRegion(m_window->rect());

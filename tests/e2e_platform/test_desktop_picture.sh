@@ -47,6 +47,7 @@ keep() { convert "$work/$1.ppm" "$ARTIFACTS/picture-$1.png"; }
 catcher_pressed() { grep -q "^press $1 $2\$" "$work/catch.log"; }
 # Ends the program started last; what the test started before it has ended too by then.
 stop_program() { e2e_stop_program; E2E_PIDS=(); }
+on_top() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_ABOVE; }
 window_moved() { xsession_geometry "$1" && { [ "$GX" != "$2" ] || [ "$GY" != "$3" ]; }; }
 
 for wm in openbox xfwm4; do
@@ -90,6 +91,17 @@ for wm in openbox xfwm4; do
   xsession_wait 10 catcher_pressed "$cx" "$cy" ||
     fail "$wm: a click on the background did not reach the window below ($(cat "$work/catch.log"))" "$wm-changed"
   xsession_end "the window below" "$catcher"
+
+  # "Stay on top" switched on with a real click on its toggle: the window is shaped, so that it
+  # shows the windows it floats over; switched off again: the picture.
+  xsession_geometry "$wid"
+  tx=$((GX + 15 * GW / 177)) ty=$((GY + 192 * GH / 211))
+  xdotool mousemove "$tx" "$ty" click 1
+  xsession_wait 10 on_top "$wid" || fail "$wm: the click did not put the window on top" "$wm-changed"
+  xsession_wait 20 is_shaped "$wid" || fail "$wm: switched on top the window is not shaped" "$wm-changed"
+  xdotool mousemove "$tx" "$ty" click 1
+  xsession_wait 20 shows_picture 2 "$wid" "$wm-off-top" ||
+    fail "$wm: switched off top again the background does not show the picture" "$wm-off-top"
 
   # The picture is freed while the property still names it: the shaped window, still running.
   "$picture" gone
