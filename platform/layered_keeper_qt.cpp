@@ -20,11 +20,14 @@ namespace {
 
 constexpr char kKeeperName[] = "tessalyLayeredKeeper";
 
-// Over the desktop's picture the kept pixels are read, and the input shape changed, at most
-// this often: what shows is painted at once, only which pixels take clicks lags behind, by less
-// than this. Each change of the input shape also wakes the window manager, which copies it onto
-// its frame; the clock's and the processor figure's changes of a second go out as one.
-constexpr int kPictureInputMs = 1000;
+// Over the desktop's picture, while the pointer is away from the window, the kept pixels are
+// read, and the input shape changed, at most this often: what shows is painted at once, only
+// which pixels take clicks lags behind, by less than this, and only until the pointer comes near
+// (then each change goes out at once). Each change of the input shape costs the server and wakes
+// the window manager, which copies it onto its frame; the clock's and the processor figure's
+// changes of a few seconds go out as one.
+constexpr int kPictureInputMs = 3000;
+constexpr int kPointerMargin = 32;  // screen pixels around the window that count as near
 
 }  // namespace
 
@@ -112,7 +115,7 @@ void LayeredKeeper::Refresh()
         return;
     if (m_picture && m_applied && !m_whole && m_sinceInput.isValid()) {
         const qint64 wait = kPictureInputMs - m_sinceInput.elapsed();
-        if (wait > 0) {
+        if (wait > 0 && !X11PointerNear(m_window, kPointerMargin)) {
             if (!m_inputTimer.isActive())
                 m_inputTimer.start(static_cast<int>(wait));
             return;  // what was painted meanwhile is read then, at once

@@ -68,6 +68,9 @@ bool X11CombineShape(QWidget* window, X11ShapeOp op, const std::vector<QRect>& b
                      X11ShapeKind kind = X11ShapeKind::Bounding);
 // Removes that shape: the whole window shows (or takes the pointer) again.
 bool X11RemoveShape(QWidget* window, X11ShapeKind kind = X11ShapeKind::Bounding);
+// True when the pointer is on the window's screen within margin screen pixels of the window's
+// rectangle (a round trip to the server); false when not on X11.
+bool X11PointerNear(QWidget* window, int margin);
 // True when the top-level window's X window has 32 bits per pixel (an alpha channel that a
 // compositing manager shows).
 bool X11HasAlphaVisual(QWidget* window);
