@@ -27,9 +27,13 @@ compare() {  # SEED WID NAME
   CHECK=$("$picture" check "$1" "$2" "$work/$3.ppm" 2>&1) && return 0
   return 1
 }
-# The picture path: no bounding shape, and every click-through pixel shows the picture.
+# The picture path: no bounding shape, and every click-through pixel shows the picture; those
+# are most of the window (the background colour left anywhere would take clicks instead).
 shows_picture() {  # SEED WID NAME
-  compare "$@" && grep -q '^bounding: none' <<< "$CHECK"
+  compare "$@" && grep -q '^bounding: none' <<< "$CHECK" || return 1
+  local through
+  through=$(sed -n 's/^through: \([0-9]*\),.*/\1/p' <<< "$CHECK")
+  xsession_geometry "$2" && [ $((through * 2)) -gt $((GW * GH)) ]
 }
 # The shape path: a bounding shape cuts the background out.
 is_shaped() {  # WID
