@@ -181,13 +181,14 @@ void LayeredKeeper::Refresh()
         // the shape onto its frame) recompute the window's clip lists, at a cost that grows
         // with the whole shape, not with what changed: one request per change, carrying
         // only the difference where it goes one way, the whole shape where it goes both.
-        // The input shape costs the server no clip lists: there the difference goes out both
-        // ways as two requests, and the whole window is never read again for it.
+        // Over the desktop's picture the input shape costs the server no clip lists: there the
+        // difference goes out both ways as two requests, and the whole window is never read
+        // again for it.
         if (change.added.empty()) {
             X11CombineShape(m_window, X11ShapeOp::Subtract, change.removed, ShapeKind());
         } else if (change.removed.empty()) {
             X11CombineShape(m_window, X11ShapeOp::Union, change.added, ShapeKind());
-        } else if (ShapeKind() == X11ShapeKind::Input) {
+        } else if (m_picture) {
             X11CombineShape(m_window, X11ShapeOp::Subtract, change.removed, ShapeKind());
             X11CombineShape(m_window, X11ShapeOp::Union, change.added, ShapeKind());
         } else {

@@ -248,16 +248,19 @@ int main(int argc, char** argv)
         return 2;
     }
     XSetErrorHandler(&IgnoreError);
+    int status = 2;
     if (verb == "set" && argc == 3)
-        return Set(display, std::atol(argv[2]));
-    if (verb == "gone" && argc == 2)
-        return Gone(display);
-    if (verb == "clear" && argc == 2)
-        return Clear(display);
-    if (verb == "check" && argc == 5)
-        return Check(display, std::atol(argv[2]), static_cast<Window>(std::strtoul(argv[3], nullptr, 0)), argv[4]);
-    if (verb == "catch" && argc == 2)
-        return Catch(display);
-    std::fprintf(stderr, "usage: tessaly_xrootpicture set SEED | gone | clear | check SEED WID SHOT.ppm | catch | pixel SEED X Y\n");
-    return 2;
+        status = Set(display, std::atol(argv[2]));
+    else if (verb == "gone" && argc == 2)
+        status = Gone(display);
+    else if (verb == "clear" && argc == 2)
+        status = Clear(display);
+    else if (verb == "check" && argc == 5)
+        status = Check(display, std::atol(argv[2]), static_cast<Window>(std::strtoul(argv[3], nullptr, 0)), argv[4]);
+    else if (verb == "catch" && argc == 2)
+        status = Catch(display);  // runs until it is ended
+    else
+        std::fprintf(stderr, "usage: tessaly_xrootpicture set SEED | gone | clear | check SEED WID SHOT.ppm | catch | pixel SEED X Y\n");
+    XCloseDisplay(display);
+    return status;
 }
