@@ -9,9 +9,11 @@
 #
 # Configurations: the minimal Qt program (bench/baseline_minimal) at scales 1 and 2, conky with
 # bench/conky_idle.conf, the gadget opaque and with DISP/BACKTRPRCY=1 (colour key) at scales 1
-# and 2, and when xcompmgr is installed the gadget opaque and keyed under that compositor (beside
+# and 2, the same keyed gadget over a desktop background picture (wall-1, wall-2: the picture
+# shows in the keyed pixels, only the input shape follows them), and when xcompmgr is installed the gadget opaque and keyed under that compositor (beside
 # openbox), and when xfwm4 is installed the same under xfwm4 with its own compositor (instead of
-# openbox). Under a compositor the keyed gadget shows its key colour transparent in a 32-bit window.
+# openbox). On request (CONFIGS) also opaque-xfwmoff, keyed-xfwmoff and wall-xfwmoff: xfwm4 with
+# its compositor off, keyed without and with the desktop's picture. Under a compositor the keyed gadget shows its key colour transparent in a 32-bit window.
 #
 #   bash bench/desktop_cost.sh [BUILD_DIR]          (default: build)
 # Environment: RUNS (default 5), IDLE_SECONDS (default 30), SETTLE_SECONDS (default 2),
@@ -21,7 +23,8 @@ set -euo pipefail
 source "$(dirname "$0")/bench_lib.sh"
 bench_setup 5 "${1:-}"
 
-configs=(minimal-1 minimal-2 opaque-1 keyed-1 opaque-2 keyed-2)
+configs=(minimal-1 minimal-2 opaque-1 keyed-1 wall-1 opaque-2 keyed-2 wall-2)
+picture="$build/tests-bin/tessaly_xrootpicture"
 command -v conky > /dev/null 2>&1 && configs+=(conky)
 command -v xcompmgr > /dev/null 2>&1 && configs+=(opaque-cm keyed-cm)
 command -v xfwm4 > /dev/null 2>&1 && configs+=(opaque-xfwm keyed-xfwm)
@@ -34,10 +37,13 @@ for c in "${configs[@]}"; do
   case "$c" in
     conky) need+=(conky) ;;
     *-cm) need+=(xcompmgr) ;;
-    *-xfwm) need+=(dbus-run-session xfwm4 pkill) ;;
+    *-xfwm | *-xfwmoff) need+=(dbus-run-session xfwm4 pkill) ;;
   esac
 done
 programs_need "${need[@]}"
+for c in "${configs[@]}"; do
+  [ "${c%%-*}" != wall ] || [ -x "$picture" ] || { echo "$picture is missing: build the tests' tools" >&2; exit 1; }
+done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-desktop-cost.XXXXXX")
 # Every process this script starts, by configuration and role (x, wm, bus, cm, app).
@@ -81,13 +87,15 @@ start_display() {
   n=$(xsession_display_number "$dir/displayfd" "${proc[$c.x]}") ||
     { echo "Xvfb did not start for $c" >&2; cat "$dir/xvfb.log" >&2; exit 1; }
   display[$c]=":$n"
-  if [ "${c#*-}" = xfwm ]; then
+  local wm=${c#*-} compositor=on
+  [ "$wm" != xfwmoff ] || { wm=xfwm; compositor=off; }
+  if [ "$wm" = xfwm ]; then
     # xfwm4 is window manager and compositor in one process: its time is counted once, as the
     # window manager's. It reads its settings through xfconf, which needs a D-Bus session: one
     # of its own, with xfwm4's own process id written down for its time.
     # NO_AT_BRIDGE: no accessibility bus, which would outlive the session.
     DISPLAY=":$n" NO_AT_BRIDGE=1 env -u DBUS_SESSION_BUS_ADDRESS -u SESSION_MANAGER \
-      dbus-run-session -- sh -c 'echo $$ > "$1"; exec xfwm4 --compositor=on' sh "$dir/xfwm4.pid" \
+      dbus-run-session -- sh -c 'echo $$ > "$1"; exec xfwm4 --compositor="$2"' sh "$dir/xfwm4.pid" "$compositor" \
       > "$dir/xfwm4.log" 2>&1 &
     proc[$c.bus]=$!
     xsession_wait_up "${proc[$c.bus]}" 20 test -s "$dir/xfwm4.pid" ||
@@ -98,7 +106,7 @@ start_display() {
     proc[$c.wm]=$!
   fi
   local last=_OB_THEME  # openbox names its theme last of all its start-up properties
-  [ "${c#*-}" != xfwm ] || last=
+  [ "$wm" != xfwm ] || last=
   DISPLAY=":$n" xsession_wait_up "${proc[$c.wm]}" 20 xsession_has_wm $last ||
     { echo "the window manager did not start for $c" >&2; cat "$dir"/{openbox,xfwm4}.log >&2 2>/dev/null; exit 1; }
   # The window with which xfwm4 or xcompmgr owns _NET_WM_CM_S0 is named after it; the gadget asks
@@ -106,6 +114,10 @@ start_display() {
   if [ "${c#*-}" = xfwm ]; then
     DISPLAY=":$n" xsession_wait_up "${proc[$c.wm]}" 20 xsession_has_compositor ||
       { echo "the compositor of xfwm4 did not start for $c" >&2; cat "$dir/xfwm4.log" >&2; exit 1; }
+  fi
+  # The desktop's background picture, set as a desktop sets it, before the gadget starts.
+  if [ "${c%%-*}" = wall ]; then
+    DISPLAY=":$n" "$picture" set 1 || { echo "the background picture could not be set for $c" >&2; exit 1; }
   fi
   if [ "${c#*-}" = cm ]; then
     DISPLAY=":$n" xcompmgr > "$dir/xcompmgr.log" 2>&1 &
@@ -122,8 +134,8 @@ launch() {
   [ "$scale" = 2 ] || scale=1
   mkdir -p "$dir/prog" "$dir/run" && chmod 700 "$dir/run"
   # The program directory is laid out before the clock starts.
-  if [ "${c%%-*}" = opaque ] || [ "${c%%-*}" = keyed ]; then
-    if [ "${c%%-*}" = keyed ]; then
+  if [ "${c%%-*}" = opaque ] || [ "${c%%-*}" = keyed ] || [ "${c%%-*}" = wall ]; then
+    if [ "${c%%-*}" != opaque ]; then
       e2e_fill_prog_dir "$dir/prog" "$gadget" $'[DISP]\r\nX=0\r\nY=0\r\nBACKTRPRCY=1\r\n'
     else
       e2e_fill_prog_dir "$dir/prog" "$gadget" $'[DISP]\r\nX=0\r\nY=0\r\n'
@@ -135,7 +147,7 @@ launch() {
       (cd "$dir/prog" && DISPLAY=${display[$c]} QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale exec "$baseline") >> "$dir/app.log" 2>&1 & ;;
     conky)
       (cd "$dir/prog" && DISPLAY=${display[$c]} exec conky -c "$here/bench/conky_idle.conf") >> "$dir/app.log" 2>&1 & ;;
-    opaque-* | keyed-*)
+    opaque-* | keyed-* | wall-*)
       # A single-instance lock of its own: the gadgets of a round run side by side.
       (cd "$dir/prog" && DISPLAY=${display[$c]} XDG_RUNTIME_DIR="$dir/run" TESSALY_INSTANCE_DIR="$dir/run" QT_QPA_PLATFORM=xcb \
         QT_SCALE_FACTOR=$scale exec ./tessaly) >> "$dir/app.log" 2>&1 & ;;
@@ -204,10 +216,15 @@ label() {
     keyed-1) echo "the gadget, DISP/BACKTRPRCY=1" ;;
     opaque-2) echo "the gadget, opaque, scale 2" ;;
     keyed-2) echo "the gadget, DISP/BACKTRPRCY=1, scale 2" ;;
+    wall-1) echo "the gadget, BACKTRPRCY=1, desktop picture" ;;
+    wall-2) echo "the gadget, BACKTRPRCY=1, picture, scale 2" ;;
     opaque-cm) echo "the gadget, opaque, xcompmgr" ;;
     keyed-cm) echo "the gadget, DISP/BACKTRPRCY=1, xcompmgr" ;;
     opaque-xfwm) echo "the gadget, opaque, xfwm4 compositor" ;;
     keyed-xfwm) echo "the gadget, DISP/BACKTRPRCY=1, xfwm4 comp." ;;
+    opaque-xfwmoff) echo "the gadget, opaque, xfwm4 without comp." ;;
+    keyed-xfwmoff) echo "the gadget, BACKTRPRCY=1, xfwm4 w/o comp." ;;
+    wall-xfwmoff) echo "the gadget, picture, xfwm4 w/o comp." ;;
   esac
 }
 has() { [ -s "$work/$1.cpu" ]; }
@@ -245,9 +262,21 @@ round_ratios() {  # round_ratios A B COLUMN
 rformat='%-52s %9s %17s  %-24s %s\n'
 printf "$rformat" "Ratios (medians of the same run)" "ratio" "rounds lo-hi" "target" "result"
 rule
-for pair in "keyed-1 opaque-1" "keyed-2 opaque-2" "keyed-cm opaque-cm" "keyed-xfwm opaque-xfwm"; do
+for pair in "keyed-1 opaque-1" "keyed-2 opaque-2" "wall-1 opaque-1" "wall-2 opaque-2" "keyed-xfwmoff opaque-xfwmoff" "wall-xfwmoff opaque-xfwmoff" "keyed-cm opaque-cm" "keyed-xfwm opaque-xfwm"; do
   read -r k o <<< "$pair"
   has "$k" && has "$o" || continue
+  if [ "${k%%-*}" = wall ]; then
+    # Over the desktop's picture the shape path's cost is gone: the targets are the tight ones.
+    tk=$(med "$k" cpu 3) to=$(med "$o" cpu 3) xk=$(med "$k" cpu 2) xo=$(med "$o" cpu 2)
+    dk=$(med "$k" cpu 6) do=$(med "$o" cpu 6) pk=$(med "$k" cpu 1) po=$(med "$o" cpu 1)
+    result=pass; holds "$dk <= 1.3 * $do" || result="FAIL (x1.3)"
+    printf "$rformat" "$(label "$k"): desktop / opaque" "$(ratio "$dk" "$do")" "$(round_ratios "$k" "$o" 6)" "<= x1.3" "$result"
+    result=pass; holds "$xk <= 2 * $xo" || result="FAIL (x2)"
+    printf "$rformat" "  X server / opaque's X server" "$(ratio "$xk" "$xo")" "$(round_ratios "$k" "$o" 2)" "<= x2" "$result"
+    printf "$rformat" "  together (program + X server) / opaque" "$(ratio "$tk" "$to")" "$(round_ratios "$k" "$o" 3)" "-" "-"
+    printf "$rformat" "  program / opaque program" "$(ratio "$pk" "$po")" "$(round_ratios "$k" "$o" 1)" "-" "-"
+    continue
+  fi
   tk=$(med "$k" cpu 3) to=$(med "$o" cpu 3) xk=$(med "$k" cpu 2) xo=$(med "$o" cpu 2)
   pk=$(med "$k" cpu 1) po=$(med "$o" cpu 1)
   result=pass; holds "$tk <= 1.5 * $to" || result="FAIL (x1.5)"

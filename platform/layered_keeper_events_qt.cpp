@@ -3,6 +3,7 @@
 // that shows its key transparent is handled here rather than passed on.
 
 #include <QChildEvent>
+#include <QDynamicPropertyChangeEvent>
 #include <QEvent>
 #include <QMoveEvent>
 #include <QPaintEvent>
@@ -11,6 +12,7 @@
 #include <QWidget>
 
 #include "platform/layered_keeper_qt.h"
+#include "platform/x11_window.h"
 
 bool LayeredKeeper::eventFilter(QObject* watched, QEvent* event)
 {
@@ -39,9 +41,20 @@ bool LayeredKeeper::eventFilter(QObject* watched, QEvent* event)
             OnChildGeometry(widget, event);
         return false;
     case QEvent::Move:
+        if (!isWindow)
+            OnChildGeometry(widget, event);
+        else if (m_picture)
+            m_pictureTimer.start();  // another part of the picture lies behind it now
+        return false;
     case QEvent::Hide:
         if (!isWindow)
             OnChildGeometry(widget, event);
+        return false;
+    case QEvent::DynamicPropertyChange:
+        // The stay-on-top state is remembered as a property of the window: on top it must show
+        // the windows below, so it leaves the picture; off top it may take it.
+        if (isWindow && X11IsAboveProperty(static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName()))
+            m_pictureTimer.start();
         return false;
     case QEvent::ChildRemoved:
         OnChildRemoved(event);
@@ -81,10 +94,13 @@ bool LayeredKeeper::OnPaint(QWidget* widget, QEvent* event)
     if (!m_painted.contains(m_window->rect()))
         m_painted += painted;
     m_timer.start();
-    if (!m_transparent)
+    if (!m_transparent && !m_picture)
         return false;
     static_cast<QObject*>(widget)->event(event);
-    ClearKeyPixels(painted);
+    if (m_transparent)
+        ClearKeyPixels(painted);
+    else
+        PaintKeyFromPicture(painted);
     return true;
 }
 
@@ -96,6 +112,7 @@ void LayeredKeeper::OnWindowShown()
     m_dirty = QRegion(m_window->rect());
     m_painted = QRegion();
     m_awaitingPaint = true;
+    m_sinceInput.invalidate();  // its first shape goes out as soon as it is painted
     Refresh();
 }
 
@@ -105,7 +122,10 @@ void LayeredKeeper::OnWindowResized()
 {
     m_dirty = QRegion(m_window->rect());
     m_painted = QRegion();
+    m_sinceInput.invalidate();
     m_timer.start();
+    if (m_picture)
+        m_pictureTimer.start();
 }
 
 // A moved child is blitted to its new place without a paint event of its own: both its old and

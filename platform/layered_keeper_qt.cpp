@@ -20,6 +20,15 @@ namespace {
 
 constexpr char kKeeperName[] = "tessalyLayeredKeeper";
 
+// Over the desktop's picture, while the pointer is away from the window, the kept pixels are
+// read, and the input shape changed, at most this often: what shows is painted at once, only
+// which pixels take clicks lags behind, by less than this, and only until the pointer comes near
+// (then each change goes out at once). Each change of the input shape costs the server and wakes
+// the window manager, which copies it onto its frame; the clock's and the processor figure's
+// changes of a few seconds go out as one.
+constexpr int kPictureInputMs = 3000;
+constexpr int kPointerMargin = 32;  // screen pixels around the window that count as near
+
 }  // namespace
 
 LayeredKeeper::LayeredKeeper(QWidget* window) : QObject(window), m_window(window)
@@ -28,6 +37,11 @@ LayeredKeeper::LayeredKeeper(QWidget* window) : QObject(window), m_window(window
     m_timer.setSingleShot(true);
     m_timer.setInterval(0);
     connect(&m_timer, &QTimer::timeout, this, [this]() { Refresh(); });
+    m_pictureTimer.setSingleShot(true);
+    m_pictureTimer.setInterval(0);
+    connect(&m_pictureTimer, &QTimer::timeout, this, [this]() { ReconsiderPicture(); });
+    m_inputTimer.setSingleShot(true);
+    connect(&m_inputTimer, &QTimer::timeout, this, [this]() { Refresh(); });
 }
 
 LayeredKeeper* LayeredKeeperOf(const QWidget* window)
@@ -50,6 +64,8 @@ void LayeredKeeper::StartKey(Color key)
         m_painted = QRegion();  // unwatched until now: what the store holds is not known
         if (!m_watchingCompositor && X11Active())
             m_watchingCompositor = X11WatchCompositor(this, [this]() { OnCompositorChanged(); });
+        if (!m_watchingPicture && X11Active())
+            m_watchingPicture = X11WatchRootPicture(this, [this]() { m_pictureTimer.start(); });
         if (!m_window->testAttribute(Qt::WA_TranslucentBackground) && X11Active() && X11HasCompositor()) {
             if (m_window->isVisible())
                 RemakeShown();
@@ -57,8 +73,8 @@ void LayeredKeeper::StartKey(Color key)
                 MakeTranslucent();
         }
         ChooseTransparentKey();
-    } else if (keyChanged && m_transparent) {
-        m_window->update();  // the old key's pixels are transparent in the store
+    } else if (keyChanged && (m_transparent || m_picture)) {
+        m_window->update();  // the old key's pixels are transparent or the picture in the store
         m_painted = QRegion();
     }
     m_dirty = QRegion(m_window->rect());
@@ -71,12 +87,16 @@ void LayeredKeeper::StopKey()
         return;
     m_keyOn = false;
     m_timer.stop();
+    m_pictureTimer.stop();
+    m_inputTimer.stop();
     m_window->removeEventFilter(this);
     for (QWidget* child : m_window->findChildren<QWidget*>())
         child->removeEventFilter(this);
     ClearShape();
-    if (m_transparent) {
+    if (m_transparent || m_picture) {
         m_transparent = false;
+        m_picture = false;
+        m_background = QImage();
         m_window->update();  // paint the key colour as it is again
     }
     m_cache = QImage();
@@ -93,6 +113,15 @@ void LayeredKeeper::Refresh()
     // what it looks like then, so the building done before the first show costs nothing here.
     if (!m_keyOn || m_dirty.isEmpty() || !m_window->isVisible())
         return;
+    if (m_picture && m_applied && !m_whole && m_sinceInput.isValid()) {
+        const qint64 wait = kPictureInputMs - m_sinceInput.elapsed();
+        if (wait > 0 && !X11PointerNear(m_window, kPointerMargin)) {
+            if (!m_inputTimer.isActive())
+                m_inputTimer.start(static_cast<int>(wait));
+            return;  // what was painted meanwhile is read then, at once
+        }
+    }
+    m_inputTimer.stop();
     const QRect full = m_window->rect();
     QRect bounds = m_dirty.boundingRect() & full;
     m_dirty = QRegion();
@@ -125,6 +154,8 @@ void LayeredKeeper::Refresh()
     }
     m_awaitingPaint = false;
     ++refreshes;
+    if (m_picture)
+        m_sinceInput.start();
     if (!pixels)
         pixels = &Rendered(bounds, deviceSize, ratio);
 
@@ -133,8 +164,9 @@ void LayeredKeeper::Refresh()
         area = QRect(QPoint(qFloor(bounds.left() * ratio), qFloor(bounds.top() * ratio)),
                      QPoint(qCeil((bounds.right() + 1) * ratio) - 1, qCeil((bounds.bottom() + 1) * ratio) - 1));
     }
-    // The store of a window that shows the key transparent holds no key colour any more.
-    const bool byAlpha = m_transparent && pixels != &m_cache;
+    // The store of a window that shows the key transparent, or the picture in its place, holds
+    // no key colour any more: those pixels are the ones of alpha 0.
+    const bool byAlpha = (m_transparent || m_picture) && pixels != &m_cache;
     const ColorKeyShape::Change change =
         byAlpha ? m_shape.Update(*pixels, area, 0, 1.0, 0xFF000000u)
                 : m_shape.Update(*pixels, area, QColorOf(m_key).rgb(), deviceShape ? 1.0 : ratio);
@@ -149,12 +181,19 @@ void LayeredKeeper::Refresh()
         // the shape onto its frame) recompute the window's clip lists, at a cost that grows
         // with the whole shape, not with what changed: one request per change, carrying
         // only the difference where it goes one way, the whole shape where it goes both.
-        if (change.added.empty())
+        // Over the desktop's picture the input shape costs the server no clip lists: there the
+        // difference goes out both ways as two requests, and the whole window is never read
+        // again for it.
+        if (change.added.empty()) {
             X11CombineShape(m_window, X11ShapeOp::Subtract, change.removed, ShapeKind());
-        else if (change.removed.empty())
+        } else if (change.removed.empty()) {
             X11CombineShape(m_window, X11ShapeOp::Union, change.added, ShapeKind());
-        else
+        } else if (m_picture) {
+            X11CombineShape(m_window, X11ShapeOp::Subtract, change.removed, ShapeKind());
+            X11CombineShape(m_window, X11ShapeOp::Union, change.added, ShapeKind());
+        } else {
             X11CombineShape(m_window, X11ShapeOp::Set, m_shape.Rects(), ShapeKind());
+        }
     } else {
         QRegion removed, added;
         removed.setRects(change.removed.data(), static_cast<int>(change.removed.size()));

@@ -2,9 +2,11 @@
 // Inside platform/ only: the object that keeps a top-level window's colour key true as it
 // repaints (see layered_qt.cpp for the whole picture). Its parts live in files of their own:
 // the event filter (layered_keeper_events_qt.cpp), the shape kept and sent to the server
-// (layered_keeper_qt.cpp) and the transparent path under a compositor
-// (layered_transparent_qt.cpp).
+// (layered_keeper_qt.cpp), the transparent path under a compositor
+// (layered_transparent_qt.cpp) and the desktop's picture behind the key without one
+// (layered_picture_qt.cpp).
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QObject>
 #include <QRegion>
@@ -48,7 +50,10 @@ private:
     void ApplyShape();
     void SetMask();
     void ClearShape();
-    X11ShapeKind ShapeKind() const { return m_transparent ? X11ShapeKind::Input : X11ShapeKind::Bounding; }
+    X11ShapeKind ShapeKind() const
+    {
+        return m_transparent || m_picture ? X11ShapeKind::Input : X11ShapeKind::Bounding;
+    }
 
     // The transparent path.
     void MakeTranslucent();
@@ -57,6 +62,13 @@ private:
     void SwitchShownWay(bool transparent);
     void OnCompositorChanged();
     void ClearKeyPixels(const QRegion& painted);
+
+    // The desktop's picture behind the key.
+    bool PictureWanted() const;
+    bool ReadPicture();
+    void ReconsiderPicture();
+    void SwitchPicture(bool on);
+    void PaintKeyFromPicture(const QRegion& painted);
 
     QWidget* m_window;
     QTimer m_timer;
@@ -69,6 +81,12 @@ private:
     bool m_transparent = false;    // the key is painted transparent; the shape is the input shape
     bool m_watchingCompositor = false;
     bool m_remaking = false;       // hidden and shown again to become a 32-bit window
+    bool m_picture = false;        // the key is painted from the desktop's picture; the shape is the input shape
+    bool m_watchingPicture = false;
+    QImage m_background;           // the desktop's picture behind the window, in the screen's pixels
+    QTimer m_pictureTimer;         // reads the picture again once moves and changes have settled
+    QTimer m_inputTimer;           // over the picture: the next reading of the kept pixels, when it waits
+    QElapsedTimer m_sinceInput;    // over the picture: since the kept pixels were last read
     qreal m_ratio = 1.0;
     Color m_key = 0;
     ColorKeyShape m_shape;  // which pixels the window keeps, in the pixels of the shape

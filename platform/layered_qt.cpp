@@ -36,6 +36,13 @@
 // that quits or starts); without one the 32-bit window takes the shape path, with the key colour
 // painted as it is.
 //
+// Without a compositor, a window that does not stay on top (not _NET_WM_STATE_ABOVE) on a
+// desktop that publishes its background picture shows that picture in its key-coloured pixels
+// instead: each paint fills them from the part of the picture behind the window before Qt
+// flushes the store, the window has no bounding shape, and only its input shape follows the kept
+// pixels. The picture is read again as the window moves and when the root window's picture
+// properties change; one that cannot be read sends the window back to the bounding shape.
+//
 // The keeper lives in layered_keeper_qt.h and the files it names; here are the functions the
 // rest of the platform calls.
 

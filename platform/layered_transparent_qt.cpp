@@ -85,11 +85,19 @@ void LayeredKeeper::ChooseTransparentKey()
 {
     const bool transparent = m_window->testAttribute(Qt::WA_TranslucentBackground) && X11Active() &&
                              X11HasCompositor() && X11HasAlphaVisual(m_window);
-    if (transparent == m_transparent)
+    // Without a compositor, the desktop's picture where it has one and the window is not on top.
+    const bool picture = !transparent && PictureWanted() && ReadPicture();
+    if (transparent == m_transparent && picture == m_picture) {
+        if (picture)
+            m_window->update();  // the picture behind it may be another one now
         return;
+    }
     if (m_applied)
         ClearShape();
     m_transparent = transparent;
+    m_picture = picture;
+    if (!picture)
+        m_background = QImage();
     m_whole = true;
     m_painted = QRegion();
     m_dirty = QRegion(m_window->rect());
@@ -116,9 +124,12 @@ void LayeredKeeper::SwitchShownWay(bool transparent)
         m_window->update();
     } else {
         // A compositor came: the key is made transparent in the store while the bounding shape
-        // still cuts it out, then the whole window shows, only its input shape following.
+        // still cuts it out, then the whole window shows, only its input shape following. A
+        // window that showed the picture already has only its input shape.
         if (m_applied && !shaped)
             ClearShape();
+        m_picture = false;
+        m_background = QImage();
         m_transparent = true;
         m_painted = QRegion();
         m_window->repaint();
@@ -152,6 +163,8 @@ void LayeredKeeper::OnCompositorChanged()
     const bool transparent = compositor && X11HasAlphaVisual(m_window);
     if (transparent != m_transparent)
         SwitchShownWay(transparent);
+    if (!transparent)
+        ReconsiderPicture();  // without a compositor the desktop's picture may take its place
 }
 
 // Turns the key colour's pixels in the painted region (window coordinates) of the backing

@@ -13,7 +13,10 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <QtMath>
+
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include <sys/uio.h>
@@ -166,6 +169,24 @@ bool X11HasAlphaVisual(QWidget* window)
     const ::Window id = ShapeTarget(display, window);
     XWindowAttributes attributes{};
     return id && XGetWindowAttributes(display, id, &attributes) && attributes.depth == 32;
+}
+
+bool X11PointerNear(QWidget* window, int margin)
+{
+    xcb_connection_t* connection = XcbConnection();
+    const ::Window id = ShapeTarget(XDisplay(), window);
+    if (!id || !connection)
+        return false;
+    xcb_query_pointer_reply_t* reply =
+        xcb_query_pointer_reply(connection, xcb_query_pointer(connection, static_cast<xcb_window_t>(id)), nullptr);
+    if (!reply)
+        return false;
+    const qreal ratio = window->devicePixelRatioF();
+    const int w = qCeil(window->width() * ratio), h = qCeil(window->height() * ratio);
+    const bool near = reply->same_screen && reply->win_x >= -margin && reply->win_y >= -margin &&
+                      reply->win_x < w + margin && reply->win_y < h + margin;
+    std::free(reply);
+    return near;
 }
 
 // xcb's flush also writes out what Xlib has buffered (it takes the connection back from Xlib

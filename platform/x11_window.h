@@ -19,6 +19,10 @@ bool X11SkipsTaskbar(const QWidget* window);
 // Above all normal windows: _NET_WM_STATE_ABOVE added or removed, keeping position and size.
 void X11SetAbove(QWidget* window, bool above);
 bool X11IsAbove(const QWidget* window);
+// True for the name of the window's dynamic property that remembers that state: its change
+// event tells a window that it went on top or off.
+class QByteArray;
+bool X11IsAboveProperty(const QByteArray& name);
 
 // Below all normal windows, as a gadget on the desktop: _NET_WM_STATE_BELOW and no pager entry
 // (_NET_WM_STATE_SKIP_PAGER), keeping position and size. The windows it owns do not go down with
@@ -64,6 +68,9 @@ bool X11CombineShape(QWidget* window, X11ShapeOp op, const std::vector<QRect>& b
                      X11ShapeKind kind = X11ShapeKind::Bounding);
 // Removes that shape: the whole window shows (or takes the pointer) again.
 bool X11RemoveShape(QWidget* window, X11ShapeKind kind = X11ShapeKind::Bounding);
+// True when the pointer is on the window's screen within margin screen pixels of the window's
+// rectangle (a round trip to the server); false when not on X11.
+bool X11PointerNear(QWidget* window, int margin);
 // True when the top-level window's X window has 32 bits per pixel (an alpha channel that a
 // compositing manager shows).
 bool X11HasAlphaVisual(QWidget* window);
@@ -91,3 +98,15 @@ unsigned long X11SystemTrayOwner();
 // with a notification area started, quit or was replaced. Ends with receiver. False when not on
 // X11 or the server cannot tell.
 bool X11WatchSystemTray(QObject* receiver, std::function<void()> changed);
+
+// The desktop's background picture (the pixmap the root window publishes in _XROOTPMAP_ID or
+// ESETROOT_PMAP_ID) at the top-level window's place on the screen, in the screen's pixels: sets
+// pixels to an RGB32 image of the window's size (tiled where the picture does not reach). False,
+// leaving pixels alone, when no picture is published, when the server no longer has it (an X
+// error, handled here), when its pixels are not 24-bit RGB, or when not on X11.
+class QImage;
+bool X11ReadRootPicture(QWidget* window, QImage& pixels);
+// Calls changed (on receiver's thread, from the event loop) whenever either property of the
+// picture changes on the root window (a new picture is set, or it is taken away). Ends with
+// receiver. False when not on X11.
+bool X11WatchRootPicture(QObject* receiver, std::function<void()> changed);

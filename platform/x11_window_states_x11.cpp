@@ -500,6 +500,11 @@ bool X11IsAbove(const QWidget* widget)
     return widget && Remembered(widget->window(), kAboveProperty);
 }
 
+bool X11IsAboveProperty(const QByteArray& name)
+{
+    return name == kAboveProperty;
+}
+
 void X11SetBelow(QWidget* widget, bool below)
 {
     QWidget* window = TopLevel(widget);

@@ -50,7 +50,7 @@ mkdir -p "$build"
 echo "Building in $build ..."
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSALY_TESTS=OFF -DTESSALY_BENCH=ON \
   > "$build/bench-configure.log" 2>&1 || { cat "$build/bench-configure.log" >&2; exit 1; }
-cmake --build "$build" -j "$(nproc)" --target tessaly tessaly_holidays baseline_minimal \
+cmake --build "$build" -j "$(nproc)" --target tessaly tessaly_holidays baseline_minimal tessaly_xrootpicture \
   bench_navigation bench_settings bench_suite bench_big_data > "$build/bench-build.log" 2>&1 ||
   { tail -n 60 "$build/bench-build.log" >&2; exit 1; }
 

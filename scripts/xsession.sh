@@ -8,6 +8,7 @@
 #                                   mutter and kwin are GNOME's and KDE's X11 window managers on
 #                                   Xvfb; wayland is a headless Wayland compositor (mutter) whose
 #                                   XWayland server is the display (see the desktops' block below)
+#   XSESSION_XFWM4_COMPOSITOR=off   xfwm4 with its compositor off (a desktop without one)
 #   XSESSION_COMPOSITOR=xfwm4|xcompmgr   a compositing desktop: xfwm4 with its compositor, or
 #                                   xcompmgr beside the window manager
 #   xsession_start [WIDTHxHEIGHT]   sets DISPLAY, XDG_RUNTIME_DIR, TESSALY_INSTANCE_DIR and XSESSION_DIR
@@ -200,8 +201,9 @@ xsession_start_xfwm4() {
   # configuration and cache directories of its own, so the user's settings change nothing. The
   # shell in between writes xfwm4's process id, so that exactly that process is stopped later.
   mkdir -p "$XSESSION_DIR/config" "$XSESSION_DIR/cache"
+  local compositor=${XSESSION_XFWM4_COMPOSITOR:-on}
   XDG_CONFIG_HOME="$XSESSION_DIR/config" XDG_CACHE_HOME="$XSESSION_DIR/cache" NO_AT_BRIDGE=1 \
-    dbus-run-session -- sh -c 'echo $$ >"$1"; exec xfwm4 --compositor=on' sh "$XSESSION_DIR/xfwm4.pid" \
+    dbus-run-session -- sh -c 'echo $$ >"$1"; exec xfwm4 --compositor="$2"' sh "$XSESSION_DIR/xfwm4.pid" "$compositor" \
     >"$XSESSION_DIR/xfwm4.log" 2>&1 &
   XSESSION_DBUS=$!
   # The shell writes xfwm4's process id once the bus runs.
@@ -210,7 +212,7 @@ xsession_start_xfwm4() {
   XSESSION_WM=$(cat "$XSESSION_DIR/xfwm4.pid")
   xsession_wait_up "$XSESSION_WM" 20 xsession_has_wm ||
     xsession_fail "xfwm4 did not start (no _NET_SUPPORTING_WM_CHECK and _NET_WORKAREA)" "$XSESSION_DIR/xfwm4.log"
-  if [ -n "${TESSALY_XSELECTION:-}" ]; then
+  if [ -n "${TESSALY_XSELECTION:-}" ] && [ "$compositor" = on ]; then
     xsession_wait_up "$XSESSION_WM" 20 xsession_compositing ||
       xsession_fail "the compositor of xfwm4 did not start" "$XSESSION_DIR/xfwm4.log"
   fi
