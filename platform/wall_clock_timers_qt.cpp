@@ -1,5 +1,7 @@
 // The timers that keep to the wall clock: one precise single-shot timer of the toolkit, armed for
 // the earliest tick moment of all of them, delivers WM_TIMER to every one whose moment has come.
+// Their ticks only bring what a window shows up to date with the time, so they are no work that
+// calls for an idle turn: an idle window pays for its ticks and nothing more.
 
 #include <QObject>
 #include <QTimer>
@@ -84,7 +86,6 @@ private:
             if (!running)
                 continue;
             ImplRef keep(impl);
-            NoteRealWork();
             SendToImpl(impl, WM_TIMER, id, 0);
         }
     }

@@ -222,7 +222,7 @@ constexpr int kWallClockTimer = -1;
 void StartWallClockTimer(CWindow::Impl* impl, std::uintptr_t id, unsigned periodMs);
 void StopWallClockTimer(CWindow::Impl* impl, std::uintptr_t id);
 
-// Idle processing of modal runs: after real work (input, timer ticks, posted messages) the
+// Idle processing of modal runs: after real work (input, ticks of SetTimer, posted messages) the
 // innermost modal window gets one WM_KICKIDLE once the queue ran dry, when the event loop is about
 // to wait; nothing is posted for it, so it costs no wake-up of its own.
 void NoteRealWork();
