@@ -46,6 +46,17 @@ bench_cpu_ns() {
   awk -v hz="$(getconf CLK_TCK)" '{ printf "%.0f\n", ($12 + $13) * 1e9 / hz }' <<<"$stat"
 }
 
+# The times process PID went to sleep and woke up again so far: the voluntary context switches
+# of all its threads. Over an idle window, their rate is the program's wake-ups a second.
+bench_wakeups() {
+  local pid=$1 sum=0 f v
+  for f in /proc/"$pid"/task/*/status; do
+    v=$(awk '$1 == "voluntary_ctxt_switches:" { print $2 }' "$f" 2>/dev/null) || continue
+    sum=$((sum + ${v:-0}))
+  done
+  echo "$sum"
+}
+
 # A field of /proc/PID/status in kB (VmHWM: peak resident memory, VmRSS: resident memory now).
 bench_status_kb() {
   awk -v f="$2:" '$1 == f { print $2 }' "/proc/$1/status"

@@ -10,7 +10,8 @@
 # Configurations: the minimal Qt program (bench/baseline_minimal) at scales 1 and 2, conky with
 # bench/conky_idle.conf, the gadget opaque and with DISP/BACKTRPRCY=1 (colour key) at scales 1
 # and 2, the same keyed gadget over a desktop background picture (wall-1, wall-2: the picture
-# shows in the keyed pixels, only the input shape follows them), and when xcompmgr is installed the gadget opaque and keyed under that compositor (beside
+# shows in the keyed pixels, only the input shape follows them), the gadget with the settings file
+# it ships with (res/tessaly.ini), and when xcompmgr is installed the gadget opaque and keyed under that compositor (beside
 # openbox), and when xfwm4 is installed the same under xfwm4 with its own compositor (instead of
 # openbox). On request (CONFIGS) also opaque-xfwmoff, keyed-xfwmoff and wall-xfwmoff: xfwm4 with
 # its compositor off, keyed without and with the desktop's picture. Under a compositor the keyed gadget shows its key colour transparent in a 32-bit window.
@@ -23,7 +24,7 @@ set -euo pipefail
 source "$(dirname "$0")/bench_lib.sh"
 bench_setup 5 "${1:-}"
 
-configs=(minimal-1 minimal-2 opaque-1 keyed-1 wall-1 opaque-2 keyed-2 wall-2)
+configs=(minimal-1 minimal-2 opaque-1 keyed-1 wall-1 opaque-2 keyed-2 wall-2 shipped-1)
 picture="$build/tests-bin/tessaly_xrootpicture"
 command -v conky > /dev/null 2>&1 && configs+=(conky)
 command -v xcompmgr > /dev/null 2>&1 && configs+=(opaque-cm keyed-cm)
@@ -134,20 +135,18 @@ launch() {
   [ "$scale" = 2 ] || scale=1
   mkdir -p "$dir/prog" "$dir/run" && chmod 700 "$dir/run"
   # The program directory is laid out before the clock starts.
-  if [ "${c%%-*}" = opaque ] || [ "${c%%-*}" = keyed ] || [ "${c%%-*}" = wall ]; then
-    if [ "${c%%-*}" != opaque ]; then
-      e2e_fill_prog_dir "$dir/prog" "$gadget" $'[DISP]\r\nX=0\r\nY=0\r\nBACKTRPRCY=1\r\n'
-    else
-      e2e_fill_prog_dir "$dir/prog" "$gadget" $'[DISP]\r\nX=0\r\nY=0\r\n'
-    fi
-  fi
+  case "${c%%-*}" in
+    keyed | wall) e2e_fill_prog_dir "$dir/prog" "$gadget" $'[DISP]\r\nX=0\r\nY=0\r\nBACKTRPRCY=1\r\n' ;;
+    opaque) e2e_fill_prog_dir "$dir/prog" "$gadget" $'[DISP]\r\nX=0\r\nY=0\r\n' ;;
+    shipped) e2e_fill_prog_dir "$dir/prog" "$gadget" "$(cat "$here/res/tessaly.ini")" ;;
+  esac
   start=$(bench_now_ns)
   case "$c" in
     minimal-*)
       (cd "$dir/prog" && DISPLAY=${display[$c]} QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale exec "$baseline") >> "$dir/app.log" 2>&1 & ;;
     conky)
       (cd "$dir/prog" && DISPLAY=${display[$c]} exec conky -c "$here/bench/conky_idle.conf") >> "$dir/app.log" 2>&1 & ;;
-    opaque-* | keyed-* | wall-*)
+    opaque-* | keyed-* | wall-* | shipped-*)
       # A single-instance lock of its own: the gadgets of a round run side by side.
       (cd "$dir/prog" && DISPLAY=${display[$c]} XDG_RUNTIME_DIR="$dir/run" TESSALY_INSTANCE_DIR="$dir/run" QT_QPA_PLATFORM=xcb \
         QT_SCALE_FACTOR=$scale exec ./tessaly) >> "$dir/app.log" 2>&1 & ;;
@@ -178,16 +177,19 @@ for round in $(seq 1 "$runs"); do
   for c in "${order[@]}"; do start_display "$c"; done
   for c in "${order[@]}"; do launch "$c"; done
   sleep "$settle_seconds"
-  declare -A a0=() x0=() w0=() m0=() t0=()
+  declare -A a0=() x0=() w0=() m0=() t0=() k0=()
   for c in "${order[@]}"; do
     a0[$c]=$(cpu_of "$c.app") x0[$c]=$(cpu_of "$c.x") w0[$c]=$(cpu_of "$c.wm") m0[$c]=$(cpu_of "$c.cm") t0[$c]=$(bench_now_ns)
+    k0[$c]=$(bench_wakeups "${proc[$c.app]}")
   done
   sleep "$idle_seconds"
   for c in "${order[@]}"; do
     awk -v a0="${a0[$c]}" -v a1="$(cpu_of "$c.app")" -v x0="${x0[$c]}" -v x1="$(cpu_of "$c.x")" \
         -v w0="${w0[$c]}" -v w1="$(cpu_of "$c.wm")" -v m0="${m0[$c]}" -v m1="$(cpu_of "$c.cm")" \
         -v t0="${t0[$c]}" -v t1="$(bench_now_ns)" \
-      'BEGIN { d = (t1 - t0) / 100; printf "%.4f %.4f %.4f %.4f %.4f %.4f\n", (a1 - a0) / d, (x1 - x0) / d, (a1 - a0 + x1 - x0) / d, (w1 - w0) / d, (m1 - m0) / d, (a1 - a0 + x1 - x0 + w1 - w0 + m1 - m0) / d }' \
+        -v k0="${k0[$c]}" -v k1="$(bench_wakeups "${proc[$c.app]}")" \
+        -v hwm="$(bench_status_kb "${proc[$c.app]}" VmHWM 2> /dev/null)" \
+      'BEGIN { d = (t1 - t0) / 100; printf "%.4f %.4f %.4f %.4f %.4f %.4f %.2f %d\n", (a1 - a0) / d, (x1 - x0) / d, (a1 - a0 + x1 - x0) / d, (w1 - w0) / d, (m1 - m0) / d, (a1 - a0 + x1 - x0 + w1 - w0 + m1 - m0) / d, (k1 - k0) / (d / 1e7), hwm }' \
       >> "$work/$c.cpu"
   done
   for c in "${order[@]}"; do stop_config "$c"; done
@@ -215,6 +217,7 @@ label() {
     opaque-1) echo "the gadget, opaque" ;;
     keyed-1) echo "the gadget, DISP/BACKTRPRCY=1" ;;
     opaque-2) echo "the gadget, opaque, scale 2" ;;
+    shipped-1) echo "the gadget, shipped res/tessaly.ini" ;;
     keyed-2) echo "the gadget, DISP/BACKTRPRCY=1, scale 2" ;;
     wall-1) echo "the gadget, BACKTRPRCY=1, desktop picture" ;;
     wall-2) echo "the gadget, BACKTRPRCY=1, picture, scale 2" ;;
@@ -229,20 +232,23 @@ label() {
 }
 has() { [ -s "$work/$1.cpu" ]; }
 
-format='%-44s %10s %10s %10s %10s %10s %10s %9s\n'
-rule() { printf '%.0s-' $(seq 1 121); echo; }
+format='%-44s %10s %10s %10s %10s %10s %10s %9s %9s %9s\n'
+rule() { printf '%.0s-' $(seq 1 141); echo; }
+wakes() { local v; v=$(med "$1" cpu 7); [ -n "$v" ] && printf '%s/s' "$v" || echo -; }
+peak() { local v; v=$(med "$1" cpu 8); [ -n "$v" ] && awk -v v="$v" 'BEGIN { printf "%.1f MiB", v / 1024 }' || echo -; }
 echo
 echo "Desktop cost while idle, each program on a display of its own (Xvfb + openbox or xfwm4), % of one core"
 echo "together: program + X server; desktop: together + window manager + compositor (xfwm4 is both in one)"
 echo "Medians of $runs interleaved rounds of ${idle_seconds} s, side by side; load average $(cut -d' ' -f1-3 /proc/loadavg)"
 rule
-printf "$format" "configuration" "program" "X server" "together" "window mgr" "compositor" "desktop" "start"
+printf "$format" "configuration" "program" "X server" "together" "window mgr" "compositor" "desktop" "start" "wake-ups" "peak RSS"
 rule
 for c in "${configs[@]}"; do
   has "$c" || continue
   cm=-; [ "${c#*-}" = cm ] && cm=$(pct "$c" 5)
   [ "${c#*-}" = xfwm ] && cm="(in wm)"
-  printf "$format" "$(label "$c")" "$(pct "$c" 1)" "$(pct "$c" 2)" "$(pct "$c" 3)" "$(pct "$c" 4)" "$cm" "$(pct "$c" 6)" "$(ms "$c")"
+  printf "$format" "$(label "$c")" "$(pct "$c" 1)" "$(pct "$c" 2)" "$(pct "$c" 3)" "$(pct "$c" 4)" "$cm" "$(pct "$c" 6)" "$(ms "$c")" \
+    "$(wakes "$c")" "$(peak "$c")"
 done
 rule
 echo "Spread over the rounds (lowest-highest, % of one core): program / X server / together / desktop"
@@ -289,13 +295,38 @@ for pair in "keyed-1 opaque-1" "keyed-2 opaque-2" "wall-1 opaque-1" "wall-2 opaq
   result=pass; holds "$dk <= 1.5 * $do" || result="FAIL (x1.5)"
   printf "$rformat" "  desktop (with wm, compositor) / opaque" "$(ratio "$dk" "$do")" "$(round_ratios "$k" "$o" 6)" "<= x1.5" "$result"
 done
-for pair in "keyed-1 minimal-1" "opaque-1 minimal-1" "keyed-2 minimal-2" "opaque-2 minimal-2"; do
+# floor_row LABEL CONFIG FLOOR COLUMN LIMIT: a figure of the gadget against the bare Qt window
+# of the same run, held to LIMIT times it.
+floor_row() {
+  local v b result=-
+  has "$2" && has "$3" || return 0
+  v=$(med "$2" cpu "$4") b=$(med "$3" cpu "$4")
+  result=pass; holds "$v <= $5 * $b" || result="FAIL (x$5)"
+  printf "$rformat" "$1" "$(ratio "$v" "$b")" "$(round_ratios "$2" "$3" "$4")" "<= x$5 bare Qt" "$result"
+}
+floor_row "the gadget, opaque: own processor / bare Qt" opaque-1 minimal-1 1 0.6
+floor_row "  shipped settings: own processor / bare Qt" shipped-1 minimal-1 1 0.6
+floor_row "  scale 2: own processor / bare Qt at scale 2" opaque-2 minimal-2 1 0.6
+floor_row "the gadget, opaque: X server / bare Qt's" opaque-1 minimal-1 2 1.0
+floor_row "  shipped settings: X server / bare Qt's" shipped-1 minimal-1 2 1.0
+floor_row "  scale 2: X server / bare Qt's at scale 2" opaque-2 minimal-2 2 1.0
+floor_row "the gadget, opaque: peak RSS / bare Qt's" opaque-1 minimal-1 8 1.1
+floor_row "  shipped settings: peak RSS / bare Qt's" shipped-1 minimal-1 8 1.1
+for c in opaque-1 shipped-1 opaque-2; do
+  has "$c" || continue
+  v=$(med "$c" cpu 7) result=pass
+  holds "$v <= 6" || result="FAIL (6/s)"
+  printf "$rformat" "$(label "$c"): wake-ups a second" "$v/s" "bare Qt $(med minimal-1 cpu 7)/s" "<= 6 a second" "$result"
+done
+for pair in "keyed-1 minimal-1" "opaque-1 minimal-1" "shipped-1 minimal-1" "keyed-2 minimal-2" "opaque-2 minimal-2"; do
   read -r k b <<< "$pair"
   [ -s "$work/$k.startup" ] && [ -s "$work/$b.startup" ] || continue
   sk=$(med "$k" startup 1) sb=$(med "$b" startup 1)
   target=- result=-
   if [ "${k%%-*}" = keyed ]; then
     target="<= x1.3"; result=pass; holds "$sk <= 1.3 * $sb" || result="FAIL (x1.3)"
+  else
+    target="<= x1.0"; result=pass; holds "$sk <= $sb" || result="FAIL (x1.0)"
   fi
   printf "$rformat" "$(label "$k"): start-up / bare Qt" "$(ratio "$sk" "$sb")" "" "$target" "$result"
 done

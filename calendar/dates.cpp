@@ -73,7 +73,12 @@ void SetClockSource(ClockSource source)
 
 void GetLocalNow(int* year, int* month, int* day, int* hour, int* minute, int* second)
 {
-    const std::time_t now = g_clockSource ? static_cast<std::time_t>(g_clockSource()) : std::time(nullptr);
+    // The exact clock, not the coarse one std::time may read: a tick just after a whole second
+    // must see that second.
+    std::timespec exact{};
+    if (!g_clockSource)
+        std::timespec_get(&exact, TIME_UTC);
+    const std::time_t now = g_clockSource ? static_cast<std::time_t>(g_clockSource()) : exact.tv_sec;
     std::tm tm{};
     if (localtime_r(&now, &tm) == nullptr && gmtime_r(&now, &tm) == nullptr) {
         return;  // no conversion possible: the out values stay as they were

@@ -1,9 +1,14 @@
 // Processor time counters from the first line of /proc/stat ("cpu  user nice system idle iowait
 // irq softirq steal guest guest_nice", in clock ticks, summed over all processors). Guest time
-// is already counted in user and nice, so it is not added again.
+// is already counted in user and nice, so it is not added again. The file stays open from the
+// first reading on and each reading is one positioned read from its start: the kernel writes the
+// counters afresh for every read at offset 0, and an idle gadget reads them five times a second.
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -15,6 +20,16 @@ std::string& Source()
 {
     static std::string path;
     return path;
+}
+
+// The counter file, open from the first reading of a source until the source changes.
+int g_file = -1;
+
+void CloseCounterFile()
+{
+    if (g_file >= 0)
+        ::close(g_file);
+    g_file = -1;
 }
 
 // One unsigned decimal field; false for anything else (signs, letters, overflow).
@@ -48,34 +63,53 @@ bool AtLineEnd(std::string_view line)
     return true;
 }
 
-bool ReadFirstLine(const std::string& path, std::string& line)
+// Reads the first line, up to its line break; false when the file cannot be read or the line is
+// longer than any counter line can be.
+bool ReadFirstLine(const char* path, std::string_view& line, char (&buffer)[4096])
 {
-    std::FILE* file = std::fopen(path.c_str(), "re");
-    if (!file)
+    if (g_file < 0)
+        g_file = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (g_file < 0)
         return false;
-    line.clear();
-    int c;
-    while ((c = std::fgetc(file)) != EOF && c != '\n' && line.size() < 4096)
-        line.push_back(static_cast<char>(c));
-    const bool ok = !std::ferror(file) && line.size() < 4096;
-    std::fclose(file);
-    return ok;
+    std::size_t size = 0;
+    while (size < sizeof buffer) {
+        const ssize_t n = ::pread(g_file, buffer + size, sizeof buffer - size, static_cast<off_t>(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            CloseCounterFile();  // opened afresh at the next reading
+            return false;
+        }
+        if (n == 0)
+            break;
+        const std::string_view got(buffer + size, static_cast<std::size_t>(n));
+        size += static_cast<std::size_t>(n);
+        if (got.find('\n') != std::string_view::npos)
+            break;
+    }
+    line = std::string_view(buffer, size);
+    const std::size_t end = line.find('\n');
+    if (end == std::string_view::npos && size == sizeof buffer)
+        return false;
+    line = line.substr(0, end);
+    return true;
 }
 
 }  // namespace
 
 void SetCpuTimesSource(const std::string& path)
 {
+    CloseCounterFile();
     Source() = path;
 }
 
 CpuTimes ReadCpuTimes()
 {
     CpuTimes times;
-    std::string text;
-    if (!ReadFirstLine(Source().empty() ? std::string("/proc/stat") : Source(), text))
+    char buffer[4096];
+    std::string_view line;
+    if (!ReadFirstLine(Source().empty() ? "/proc/stat" : Source().c_str(), line, buffer))
         return times;
-    std::string_view line(text);
     if (line.substr(0, 4) != "cpu " && line.substr(0, 4) != "cpu\t")
         return times;
     line.remove_prefix(3);

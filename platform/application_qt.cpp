@@ -147,7 +147,17 @@ int CApplication::Run(int argc, char** argv)
         std::fprintf(stderr, "%s: cannot open the display %s\n", AppTitle().c_str(), why.c_str());
         return 1;
     }
+    // The window's pictures go to the X server through the connection, not through shared memory:
+    // the shared image must be waited for before each repaint (a round trip to the server and a
+    // wake-up of the toolkit's reader thread at every tick), while the parts a tick changes are a
+    // few kilobytes. What the window shows is the same. The setting is read while the toolkit
+    // connects and is not handed on to programs started later.
+    const bool ownShmChoice = std::getenv("QT_XCB_NO_MITSHM") == nullptr;
+    if (ownShmChoice)
+        setenv("QT_XCB_NO_MITSHM", "1", 1);
     ToolkitApplication app(argc, argv);
+    if (ownShmChoice)
+        unsetenv("QT_XCB_NO_MITSHM");
     PrepareApplication(app);
     InstallTerminationSignals();
     WatchMainWindowDestroyedFromOutside();

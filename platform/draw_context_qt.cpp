@@ -282,10 +282,53 @@ FontHandle CDrawContext::SelectFont(FontHandle font)
     return old;
 }
 
+namespace {
+
+// The widths of the texts measured last. A label measures its lines at every paint, and a tick
+// repaints the same few texts again and again; shaping a text for its width costs more than the
+// rest of the paint. An entry holds for its font and text at the height that font has now, so a
+// font or a screen resolution that changed is measured afresh.
+class TextWidthCache {
+public:
+    int Width(const QFontMetrics& metrics, const QFont& font, const QString& text)
+    {
+        const int height = metrics.height();
+        for (const Entry& e : m_entries) {
+            if (e.height == height && e.text == text && e.font == font)
+                return e.width;
+        }
+        Entry& slot = m_entries[m_next];
+        m_next = (m_next + 1) % kSize;
+        slot = {font, text, height, metrics.horizontalAdvance(text)};
+        return slot.width;
+    }
+
+private:
+    struct Entry {
+        QFont font;
+        QString text;
+        int height = -1;
+        int width = 0;
+    };
+    static constexpr std::size_t kSize = 16;
+    Entry m_entries[kSize];
+    std::size_t m_next = 0;
+};
+
+int CachedTextWidth(const QFontMetrics& metrics, const QFont& font, const QString& text)
+{
+    // Never destroyed: its fonts must not outlive the toolkit at the program's end.
+    static TextWidthCache* cache = new TextWidthCache;
+    return cache->Width(metrics, font, text);
+}
+
+}  // namespace
+
 Size CDrawContext::GetTextExtent(std::string_view textCp932) const
 {
-    const QFontMetrics metrics(m_impl->TextFont());
-    return {metrics.horizontalAdvance(QStringFromCp932(textCp932)), metrics.height()};
+    const QFont font = m_impl->TextFont();
+    const QFontMetrics metrics(font);
+    return {CachedTextWidth(metrics, font, QStringFromCp932(textCp932)), metrics.height()};
 }
 
 void CDrawContext::TextOut(int x, int y, std::string_view textCp932)
@@ -297,7 +340,7 @@ void CDrawContext::TextOut(int x, int y, std::string_view textCp932)
     const QFontMetrics metrics(font);
     const QString text = QStringFromCp932(textCp932);
     if (m_impl->bkMode == OPAQUE)
-        FillPixels(*p, QRect(x, y, metrics.horizontalAdvance(text), metrics.height()), QColorOf(m_impl->bkColor));
+        FillPixels(*p, QRect(x, y, CachedTextWidth(metrics, font, text), metrics.height()), QColorOf(m_impl->bkColor));
     p->setFont(font);
     p->setPen(QColorOf(m_impl->textColor));
     p->drawText(QPoint(x, y + metrics.ascent()), text);

@@ -1,11 +1,13 @@
-// The idle turns of modal runs: every piece of real work arms one idle check, and the innermost
-// modal window gets WM_KICKIDLE once the queue ran dry.
+// The idle turns of modal runs: after real work the innermost modal window gets WM_KICKIDLE once
+// the queue ran dry, when the event loop is about to wait.
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
-#include <QEvent>
 #include <QObject>
 
 #include <algorithm>
+#include <cassert>
+#include <cstdint>
 #include <vector>
 
 #include "platform/dialog.h"
@@ -13,75 +15,49 @@
 
 namespace {
 
-class IdleCheckEvent : public QEvent {
-public:
-    static QEvent::Type EventType()
-    {
-        static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
-        return type;
-    }
-    explicit IdleCheckEvent(std::uint64_t stamp) : QEvent(EventType()), m_stamp(stamp) {}
-    std::uint64_t Stamp() const { return m_stamp; }
-
-private:
-    std::uint64_t m_stamp;
-};
-
 std::uint64_t g_work = 0;
-bool g_checkPending = false;
+std::uint64_t g_workSeen = 0;  // the work up to the last idle turn
+int g_postedWaiting = 0;
 std::vector<CDialog*> g_modalRuns;
 
-void PostIdleCheck();
-
-// Receives the idle checks. A check that finds new work since it was posted goes back into the
-// queue behind that work; one that finds none runs the idle turn. Paint and update requests are
-// no work, so an idle turn that invalidates controls does not cause another.
-class IdleAgent : public QObject {
-public:
-    bool event(QEvent* event) override
-    {
-        if (event->type() != IdleCheckEvent::EventType())
-            return QObject::event(event);
-        if (static_cast<IdleCheckEvent*>(event)->Stamp() != g_work) {
-            PostIdleCheck();
-            return true;
-        }
-        g_checkPending = false;
-        if (g_modalRuns.empty())
-            return true;
-        // A dialog of the toolkit's own (message box, chooser, menu) runs its loop: its owner's
-        // idle turn comes after it.
-        CDialog* dialog = g_modalRuns.back();
-        QWidget* modal = QApplication::activeModalWidget();
-        if ((modal && WindowOfWidget(modal) != dialog) || QApplication::activePopupWidget())
-            return true;
-        if (dialog->IsWindow())
-            dialog->SendMessage(WM_KICKIDLE, 0, 0);
-        return true;
-    }
-};
-
-IdleAgent* Agent()
+// Runs each time the event loop is about to wait. Work that a posted message still brings keeps
+// the turn back until it is through; paint and update requests are no work, so an idle turn that
+// invalidates controls does not cause another.
+void AboutToWait()
 {
-    static IdleAgent* agent = new IdleAgent;
-    return agent;
-}
-
-void PostIdleCheck()
-{
-    g_checkPending = true;
-    QCoreApplication::postEvent(Agent(), new IdleCheckEvent(g_work), Qt::LowEventPriority);
+    if (g_work == g_workSeen || g_postedWaiting > 0)
+        return;
+    g_workSeen = g_work;
+    if (g_modalRuns.empty())
+        return;
+    // A dialog of the toolkit's own (message box, chooser, menu) runs its loop: its owner's idle
+    // turn comes after it.
+    CDialog* dialog = g_modalRuns.back();
+    QWidget* modal = QApplication::activeModalWidget();
+    if ((modal && WindowOfWidget(modal) != dialog) || QApplication::activePopupWidget())
+        return;
+    if (dialog->IsWindow())
+        dialog->SendMessage(WM_KICKIDLE, 0, 0);
 }
 
 }  // namespace
 
-void StartIdleTurns() { Agent(); }
-
-void NoteRealWork()
+void StartIdleTurns()
 {
-    ++g_work;
-    if (!g_modalRuns.empty() && !g_checkPending && QCoreApplication::instance())
-        PostIdleCheck();
+    static bool started = false;
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    if (started || !dispatcher)
+        return;
+    started = true;
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, AboutToWait);
+}
+
+void NoteRealWork() { ++g_work; }
+
+void NotePostedMessageWaiting(int delta)
+{
+    g_postedWaiting += delta;
+    assert(g_postedWaiting >= 0);
 }
 
 void PushModalRun(CDialog* dialog)

@@ -18,6 +18,7 @@ bool PreTranslateEvent(QObject* receiver, QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (type == PostedMessageEvent::EventType()) {
+        static_cast<PostedMessageEvent*>(event)->TakeFromQueue();
         CWindow::Impl* impl = receiver->isWidgetType() ? ImplOfWidget(static_cast<QWidget*>(receiver)) : nullptr;
         if (!impl || !impl->window)
             return true;  // the window went away: the message is dropped

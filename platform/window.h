@@ -130,6 +130,10 @@ public:
 
     // --- Timers --------------------------------------------------------------------------
     bool SetTimer(std::uintptr_t id, unsigned periodMs);  // WM_TIMER with wParam = id
+    // WM_TIMER with wParam = id a moment after every whole multiple of periodMs on the wall
+    // clock: such ticks of different periods meet, and a 500 ms tick follows the whole second.
+    // They are for what the window shows: unlike other timers, they bring no idle turn.
+    bool SetWallClockTimer(std::uintptr_t id, unsigned periodMs);
     bool KillTimer(std::uintptr_t id);
 
     // --- Top-level windows ---------------------------------------------------------------

@@ -105,7 +105,7 @@ struct CWindow::Impl {
     // Buttons.
     int check = 0;
 
-    // Timers: our id -> Qt timer id.
+    // Timers: our id -> Qt timer id, or kWallClockTimer for one that keeps to the wall clock.
     std::map<std::uintptr_t, int> timers;
 
     // Mouse-leave tracking.
@@ -215,9 +215,19 @@ void TopLevelGeometryReported(CWindow::Impl* impl, const QRect& frame);
 // The system menu of a top-level window at a screen point; the choice arrives as WM_SYSCOMMAND.
 void RunSystemMenu(CWindow::Impl* topLevel, QPoint screen);
 
-// Idle processing of modal runs: every piece of real work (input, timer ticks, posted messages)
-// arms one idle check; the innermost modal window gets WM_KICKIDLE once the queue ran dry.
+// Timers whose ticks keep to the wall clock (see os/tick_schedule.h). All of them share one
+// precise timer of the toolkit, so that ticks of several windows and periods that meet cost one
+// wake-up. Stopping one that does not run does nothing.
+constexpr int kWallClockTimer = -1;
+void StartWallClockTimer(CWindow::Impl* impl, std::uintptr_t id, unsigned periodMs);
+void StopWallClockTimer(CWindow::Impl* impl, std::uintptr_t id);
+
+// Idle processing of modal runs: after real work (input, ticks of SetTimer, posted messages) the
+// innermost modal window gets one WM_KICKIDLE once the queue ran dry, when the event loop is about
+// to wait; nothing is posted for it, so it costs no wake-up of its own.
 void NoteRealWork();
+// Counts the posted messages waiting in the queue (+1 when posted, -1 when taken or dropped).
+void NotePostedMessageWaiting(int delta);
 void PushModalRun(CDialog* dialog);
 void PopModalRun(CDialog* dialog);
 // Creates the receiver of the idle checks on the running application (idempotent).

@@ -210,8 +210,12 @@ void DestroyImpl(CWindow::Impl* impl)
     for (CWindow::Impl* member : tree) {
         if (member->modalLoop)
             member->modalLoop->exit(0);
-        for (const auto& [id, timer] : member->timers)
-            member->widget->killTimer(timer);
+        for (const auto& [id, timer] : member->timers) {
+            if (timer == kWallClockTimer)
+                StopWallClockTimer(member, id);
+            else
+                member->widget->killTimer(timer);
+        }
         member->timers.clear();
         member->destroyed = true;
         if (member->window)

@@ -263,11 +263,7 @@ bool CWindow::SetTimer(std::uintptr_t id, unsigned periodMs)
 {
     if (!m_impl)
         return false;
-    auto it = m_impl->timers.find(id);
-    if (it != m_impl->timers.end()) {
-        m_impl->widget->killTimer(it->second);
-        m_impl->timers.erase(it);
-    }
+    KillTimer(id);
     constexpr unsigned kShortestPeriod = 10;  // a zero period would fire without pause
     const int qtId = m_impl->widget->startTimer(static_cast<int>(std::max(periodMs, kShortestPeriod)));
     if (qtId == 0)
@@ -283,8 +279,21 @@ bool CWindow::KillTimer(std::uintptr_t id)
     auto it = m_impl->timers.find(id);
     if (it == m_impl->timers.end())
         return false;
-    m_impl->widget->killTimer(it->second);
+    if (it->second == kWallClockTimer)
+        StopWallClockTimer(m_impl, id);
+    else
+        m_impl->widget->killTimer(it->second);
     m_impl->timers.erase(it);
+    return true;
+}
+
+bool CWindow::SetWallClockTimer(std::uintptr_t id, unsigned periodMs)
+{
+    if (!m_impl || periodMs == 0)
+        return false;
+    KillTimer(id);
+    StartWallClockTimer(m_impl, id, periodMs);
+    m_impl->timers[id] = kWallClockTimer;
     return true;
 }
 

@@ -13,15 +13,30 @@
 
 class QMimeData;
 
-// Delivers a posted message to the window of the widget it was posted to.
+// Delivers a posted message to the window of the widget it was posted to. While it waits in the
+// queue it holds back the idle turn: the queue has not run dry.
 class PostedMessageEvent : public QEvent {
 public:
     static QEvent::Type EventType();
-    explicit PostedMessageEvent(const Message& message) : QEvent(EventType()), m_message(message) {}
+    explicit PostedMessageEvent(const Message& message) : QEvent(EventType()), m_message(message)
+    {
+        NotePostedMessageWaiting(1);
+    }
+    ~PostedMessageEvent() override { TakeFromQueue(); }
+    PostedMessageEvent(const PostedMessageEvent&) = delete;
+    PostedMessageEvent& operator=(const PostedMessageEvent&) = delete;
     const Message& message() const { return m_message; }
+    // Its delivery begins (or it is dropped): it no longer waits.
+    void TakeFromQueue()
+    {
+        if (m_waiting)
+            NotePostedMessageWaiting(-1);
+        m_waiting = false;
+    }
 
 private:
     Message m_message;
+    bool m_waiting = true;
 };
 
 // Our widgets find their Impl through the registry on every event, so a widget whose window was

@@ -165,14 +165,17 @@ for round in $(seq 1 "$runs"); do
     fi
   done
   sleep "$settle_seconds"
-  declare -A c0=() t0=()
-  for name in "${running[@]}"; do c0[$name]=$(bench_cpu_ns "${pid[$name]}"); t0[$name]=$(bench_now_ns); done
+  declare -A c0=() t0=() k0=()
+  for name in "${running[@]}"; do
+    c0[$name]=$(bench_cpu_ns "${pid[$name]}"); t0[$name]=$(bench_now_ns); k0[$name]=$(bench_wakeups "${pid[$name]}")
+  done
   sleep "$idle_seconds"
   for name in "${running[@]}"; do
     c1=$(bench_cpu_ns "${pid[$name]}"); t1=$(bench_now_ns)
     awk -v c0="${c0[$name]}" -v c1="$c1" -v t0="${t0[$name]}" -v t1="$t1" \
         -v hwm="$(bench_status_kb "${pid[$name]}" VmHWM)" -v rss="$(bench_status_kb "${pid[$name]}" VmRSS)" \
-      'BEGIN { printf "%.4f %d %d\n", (c1 - c0) / (t1 - t0) * 100, hwm, rss }' >> "$work/$name.idle"
+        -v k0="${k0[$name]}" -v k1="$(bench_wakeups "${pid[$name]}")" \
+      'BEGIN { printf "%.4f %d %d %.2f\n", (c1 - c0) / (t1 - t0) * 100, hwm, rss, (k1 - k0) / ((t1 - t0) / 1e9) }' >> "$work/$name.idle"
   done
   for name in "${running[@]}"; do stop "$name"; done
   echo "  round $round of $runs done"
@@ -217,30 +220,40 @@ rule
 min_start=$(startup minimal)
 for name in gadget transparent; do
   value=$(startup "$name") r=$(ratio "$value" "$min_start") fails=()
-  holds "$value <= 1.5 * $min_start" || fails+=("x1.5")
+  limit=1.0; [ "$name" = transparent ] && limit=1.5
+  holds "$value <= $limit * $min_start" || fails+=("x$limit")
   label="start-up to window mapped, ms"; [ "$name" = transparent ] && label="start-up, transparent background, ms"
   line "$label" "$value" "$min_start" "$r" "$(conky_or startup)" \
-    "$([ "$have_conky" = 1 ] && ratio "$value" "$(startup conky)" || echo -)" "<= 1.5x minimal Qt" "$(verdict "${fails[@]}")"
+    "$([ "$have_conky" = 1 ] && ratio "$value" "$(startup conky)" || echo -)" "<= ${limit}x minimal Qt" "$(verdict "${fails[@]}")"
 done
 min_idle=$(idle minimal)
 conky_idle=$([ "$have_conky" = 1 ] && idle conky || true)
 for name in gadget transparent; do
   value=$(idle "$name") fails=()
-  limit=0.5 label="idle processor, % of one core"
-  [ "$name" = transparent ] && limit=1 label="idle processor, transparent bg, % core"
-  holds "$value <= 2 * $min_idle" || fails+=("x2")
+  limit=0.5 label="idle processor, % of one core" times=0.6
+  [ "$name" = transparent ] && limit=1 label="idle processor, transparent bg, % core" times=2
+  holds "$value <= $times * $min_idle" || fails+=("x$times")
   holds "$value < $limit" || fails+=("${limit} %")
   if [ -n "$conky_idle" ]; then holds "$value <= $conky_idle" || fails+=("conky"); fi
   line "$label" "$value" "$min_idle" "$(ratio "$value" "$min_idle")" "${conky_idle:-not available}" \
-    "$([ -n "$conky_idle" ] && ratio "$value" "$conky_idle" || echo -)" "<= 2x minimal, < $limit %, <= conky" "$(verdict "${fails[@]}")"
+    "$([ -n "$conky_idle" ] && ratio "$value" "$conky_idle" || echo -)" "<= ${times}x minimal, < $limit %, <= conky" "$(verdict "${fails[@]}")"
 done
 min_hwm=$(hwm minimal) min_rss=$(rss minimal)
 for name in gadget transparent; do
   value=$(hwm "$name") fails=()
-  holds "$value <= 1.3 * $min_hwm" || fails+=("x1.3")
+  limit=1.1; [ "$name" = transparent ] && limit=1.3
+  holds "$value <= $limit * $min_hwm" || fails+=("x$limit")
   label="peak memory (VmHWM), MiB"; [ "$name" = transparent ] && label="peak memory, transparent background, MiB"
   line "$label" "$value" "$min_hwm" "$(ratio "$value" "$min_hwm")" "$(conky_or hwm)" \
-    "$([ "$have_conky" = 1 ] && ratio "$value" "$(hwm conky)" || echo -)" "<= 1.3x minimal Qt" "$(verdict "${fails[@]}")"
+    "$([ "$have_conky" = 1 ] && ratio "$value" "$(hwm conky)" || echo -)" "<= ${limit}x minimal Qt" "$(verdict "${fails[@]}")"
+done
+wakes() { local v; v=$(med "$1" idle 4); [ -n "$v" ] && awk -v v="$v" 'BEGIN { printf "%.1f", v }'; }
+for name in gadget transparent; do
+  value=$(wakes "$name") fails=()
+  holds "$value <= 6" || fails+=("6 a second")
+  label="wake-ups a second, idle"; [ "$name" = transparent ] && label="wake-ups a second, transparent background"
+  line "$label" "$value" "$(wakes minimal)" "$(ratio "$value" "$(wakes minimal)")" "$(conky_or wakes)" \
+    "$([ "$have_conky" = 1 ] && ratio "$value" "$(wakes conky)" || echo -)" "<= 6 a second" "$(verdict "${fails[@]}")"
 done
 for name in gadget transparent; do
   value=$(rss "$name")

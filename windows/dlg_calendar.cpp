@@ -177,8 +177,10 @@ bool CDlgCalendar::OnInitDialog()
     AddStyledLabel(m_todayCaption, m_settings.m_fontTodayInfo);
     AddStyledLabel(m_todayMarquee, m_settings.m_fontTodayInfoDisp);
 
-    SetTimer(kClockTimer, kClockPeriodMs);
-    SetTimer(kCpuTimer, kCpuPeriodMs);
+    // Both keep to the wall clock: the clock line changes on the second, and the two periods
+    // meet, so an idle gadget wakes at six moments a second.
+    SetWallClockTimer(kClockTimer, kClockPeriodMs);
+    SetWallClockTimer(kCpuTimer, kCpuPeriodMs);
 
     m_trayIcon.Add(this, kIconId, UM_TRAYICON, kTrayMenuId, [this](CPopupMenu& menu) { SetTrayMenuStates(menu); });
     WatchNotificationArea(this, [this] { OnNotificationAreaChanged(); });

@@ -413,11 +413,15 @@ TEST_F(LifecycleTest, SavingStoresThePositionAndTheLiveRecord)
     EXPECT_FALSE(stored.m_zoomRight);
 }
 
-// Counts the idle turns of the real modal loop while the two timers run.
+// Counts the idle turns of the real modal loop while the two timers run, and ends the run after a
+// number of their ticks.
 class IdleCountingCalendar : public CDlgCalendar {
 public:
     static constexpr std::uintptr_t kStopTimer = 99;
+    static constexpr int kTicks = 12;
     int m_idleTurns = 0;
+    int m_ticks = 0;
+    int m_turnsAtFirstTick = -1;
 
     static const MessageEntry kEntries[];
     static const MessageTable kMessageTable;
@@ -432,7 +436,10 @@ public:
     {
         if (id != kStopTimer) {
             OnTimer(id);
-            return;
+            if (++m_ticks == 1)
+                m_turnsAtFirstTick = m_idleTurns;
+            if (m_ticks < kTicks)
+                return;
         }
         KillTimer(kStopTimer);
         SendMessage(WM_CLOSE);
@@ -444,17 +451,19 @@ const MessageEntry IdleCountingCalendar::kEntries[] = {
 };
 const MessageTable IdleCountingCalendar::kMessageTable = {&CDlgCalendar::kMessageTable, kEntries, std::size(kEntries)};
 
-TEST_F(LifecycleTest, IdleTurnsStayBoundedWhileTheTimersRun)
+TEST_F(LifecycleTest, TheClockAndProcessorTicksBringNoIdleTurns)
 {
     IdleCountingCalendar w;
     modal_test::AnswerNext([](modal_test::Request& r) {
-        r.dialog->SetTimer(IdleCountingCalendar::kStopTimer, 2000);
+        r.dialog->SetTimer(IdleCountingCalendar::kStopTimer, 60000);  // should the ticks never come
         return -1;
     });
     EXPECT_EQ(w.DoModal(), 0);
-    // Seven ticks a second give a few idle turns each; a loop that fed itself would give thousands.
-    EXPECT_GT(w.m_idleTurns, 0);
-    EXPECT_LT(w.m_idleTurns, 80);
+    ASSERT_EQ(w.m_ticks, IdleCountingCalendar::kTicks);
+    // The run starts with a turn; what the window's start posted may bring one more after the
+    // first tick. Ticks that brought turns would bring one for each moment they fall on.
+    EXPECT_GT(w.m_turnsAtFirstTick, 0);
+    EXPECT_LE(w.m_idleTurns - w.m_turnsAtFirstTick, 2);
     EXPECT_EQ(w.InputDialog(), nullptr);
 }
 

@@ -77,6 +77,54 @@ const MessageTable COuter::kMessageTable = {&CDialog::kMessageTable, kEntries, s
 const MessageEntry COuter::CInner::kEntries[] = {msg::Timer<&COuter::CInner::OnTimer>()};
 const MessageTable COuter::CInner::kMessageTable = {&CDialog::kMessageTable, kEntries, std::size(kEntries)};
 
+// Two timers on the wall clock and one plain timer: each tick carries its own id, and a wall-clock
+// timer that is killed ticks no more while the other goes on.
+class CWallClockTicks : public CDialog {
+public:
+    CWallClockTicks() : CDialog(104) {}
+    bool OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        SetWallClockTimer(1, 100);
+        SetWallClockTimer(2, 50);
+        SetTimer(3, 20000);  // ends the run should the ticks never come
+        return true;
+    }
+    void OnTimer(std::uintptr_t id)
+    {
+        if (id == 3) {
+            EndDialog(-1);
+            return;
+        }
+        ++ticks[id];
+        if (id == 1 && ticks[1] == 3) {
+            KillTimer(1);
+            secondAtKill = ticks[2];
+        }
+        if (id == 2 && secondAtKill >= 0 && ticks[2] == secondAtKill + 6)
+            EndDialog(1);
+    }
+    int ticks[3] = {};
+    int secondAtKill = -1;
+    static const MessageEntry kEntries[];
+    static const MessageTable kMessageTable;
+    const MessageTable* GetMessageTable() const override { return &kMessageTable; }
+};
+const MessageEntry CWallClockTicks::kEntries[] = {msg::Timer<&CWallClockTicks::OnTimer>()};
+const MessageTable CWallClockTicks::kMessageTable = {&CDialog::kMessageTable, kEntries, std::size(kEntries)};
+
+TEST(WallClockTimers, TickWithTheirOwnIdsAndAKilledOneTicksNoMore)
+{
+    CWallClockTicks dialog;
+    EXPECT_EQ(dialog.DoModal(), 1);
+    EXPECT_EQ(dialog.ticks[1], 3) << "no tick after the kill";
+    EXPECT_GE(dialog.ticks[2], 6);
+    // The ticker holds nothing of the destroyed window: a second run ticks on its own.
+    CWallClockTicks again;
+    EXPECT_EQ(again.DoModal(), 1);
+    EXPECT_EQ(again.ticks[1], 3);
+}
+
 TEST(ModalRuns, NestAndKeepTimersAndPostedMessagesFlowing)
 {
     COuter outer;

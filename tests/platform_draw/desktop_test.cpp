@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <string_view>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -252,6 +254,50 @@ TEST(CpuTimes, CountersComeFromTheFirstLineAndAnythingMalformedIsInvalid)
     const CpuTimes kernel = ReadCpuTimes();
     EXPECT_TRUE(kernel.valid) << "the kernel's own counters";
     EXPECT_LE(kernel.busy, kernel.total);
+}
+
+// The counter file is opened once and read from its start at every reading: each reading sees
+// what the open file holds now, also once its name is gone; a new source is opened afresh, and a
+// source missing at first is found when it appears.
+TEST(CpuTimes, TheCounterFileStaysOpenAndEveryReadingSeesItsWholeContentAfresh)
+{
+    TempDir dir;
+    const std::string path = dir.Path() + "/stat";
+    SetCpuTimesSource(path);
+    EXPECT_FALSE(ReadCpuTimes().valid) << "no file yet";
+    const int writer = ::open(path.c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(writer, 0);
+    auto put = [writer](std::string_view content) {
+        ASSERT_EQ(::ftruncate(writer, 0), 0);
+        ASSERT_EQ(::pwrite(writer, content.data(), content.size(), 0), static_cast<ssize_t>(content.size()));
+    };
+    put("cpu  1 2 3 4 0 0 0 0\nintr 5\n");
+    EXPECT_EQ(ReadCpuTimes().total, 10u) << "the file that appeared";
+    ASSERT_EQ(::unlink(path.c_str()), 0);
+
+    struct Case {
+        const char* content;
+        bool valid;
+        std::uint64_t busy, total;
+    };
+    const Case cases[] = {
+        {"cpu  5 2 3 4\ncpu0 5 2 3 4\n", true, 10, 14},
+        {"cpu  90 9 9 9 1 1 1 1\n", true, 111, 121},
+        {"garbage\n", false, 0, 0},
+        {"cpu  1 1 1 1", true, 3, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        put(c.content);
+        const CpuTimes t = ReadCpuTimes();
+        EXPECT_EQ(t.valid, c.valid);
+        EXPECT_EQ(t.busy, c.busy);
+        EXPECT_EQ(t.total, c.total);
+    }
+    ::close(writer);
+    SetCpuTimesSource(path);
+    EXPECT_FALSE(ReadCpuTimes().valid) << "a new source is opened by its name, which is gone";
+    SetCpuTimesSource("");
 }
 
 }  // namespace

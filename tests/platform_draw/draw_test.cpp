@@ -151,6 +151,37 @@ TEST(DrawContext, TextExtentGrowsWithTheTextAndHasTheFontsHeight)
     DeleteFontObject(font);
 }
 
+// Widths are remembered between measurements: a remembered one must belong to the font it is
+// asked for, whichever fonts and texts were measured in between.
+TEST(DrawContext, TheSameTextMeasuresByTheFontSelectedNow)
+{
+    FontHandle small = CreateFontIndirect(CrispFont(-12));
+    FontHandle large = CreateFontIndirect(CrispFont(-24));
+    CImageContext image(1, 1);
+    auto width = [&image](FontHandle font, std::string_view text) {
+        image.SelectFont(font);
+        return image.GetTextExtent(text).cx;
+    };
+    const int smallWidth = width(small, "AAAA");
+    const int largeWidth = width(large, "AAAA");
+    EXPECT_GT(largeWidth, smallWidth);
+    struct Case {
+        FontHandle font;
+        int expected;
+    };
+    const Case cases[] = {{small, smallWidth}, {large, largeWidth}, {small, smallWidth}, {large, largeWidth}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(width(c.font, "AAAA"), c.expected);
+        // Many other texts in between, more than are remembered.
+        for (int i = 0; i < 40; ++i)
+            width(i % 2 ? small : large, std::string(static_cast<std::size_t>(i % 7 + 1), 'B'));
+        EXPECT_EQ(width(c.font, "AAAA"), c.expected);
+    }
+    image.SelectFont(nullptr);
+    DeleteFontObject(small);
+    DeleteFontObject(large);
+}
+
 TEST(DrawContext, BrokenCodePage932TextStillDrawsItsGoodCharacters)
 {
     FontHandle font = CreateFontIndirect(CrispFont());
