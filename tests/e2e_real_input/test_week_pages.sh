@@ -35,7 +35,8 @@ run() {  # DATE INI
   tray_launch
   xsession_wait 15 tray_window_at "$MAIN_WID" 40 40 || fail "the window did not open at 40, 40"
   xsession_geometry "$MAIN_WID"
-  real_wait_ticking 40 40 "$(shot ticking)" || fail "the clock line does not tick (see $(shot ticking))"
+  real_wait_ticking 40 40 "$(shot ticking)" "$(sed -n 's/^SIZE=\([0-9]*\).*/\1/p' <<<"${2//$'\r'/}" | head -n 1)" ||
+    fail "the clock line does not tick (see $(shot ticking))"
 }
 stop() {
   kill -TERM "$PROG_PID"
