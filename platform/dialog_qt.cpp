@@ -219,17 +219,14 @@ int CDialog::DoModal()
     }
     // Without a parent the run is owned as the classic platform owns it: by the main window's
     // owned window the user is working in (the active one), else by the main window. The owner
-    // and the main window are disabled during the run.
+    // and the main window are disabled during the run, whether the owner was given or found.
     CWindow* owner = m_parentAtConstruction;
-    CWindow* main = nullptr;
-    if (!owner) {
-        CApplication* app = CApplication::Instance();
-        main = app ? app->MainWindow() : nullptr;
-        if (main && main != this && main->IsWindow())
-            owner = ActiveOwnedWindow(main);
-        else
-            main = nullptr;
-    }
+    CApplication* app = CApplication::Instance();
+    CWindow* main = app ? app->MainWindow() : nullptr;
+    if (!main || main == this || !main->IsWindow())
+        main = nullptr;
+    if (!owner && main)
+        owner = ActiveOwnedWindow(main);
     m_modalResult = 0;
     m_inModal = true;
     if (!CreateFromTemplate(owner)) {

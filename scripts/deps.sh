@@ -27,14 +27,14 @@ display_packages=(xvfb xauth openbox trayer xdotool x11-utils imagemagick)
 # against; Python for the check of the include graph (scripts/check-layers.py) and of the
 # programs table (scripts/programs.txt), and python3-icalendar, the second reader of an exported
 # iCalendar file; GNOME's window manager mutter (also the Wayland compositor, with XWayland) and
-# KDE's kwin for the desktop matrix; procps for ending a session's processes, git for copying
+# KDE's kwin for the desktop matrix, with python3-tk for the flat desktop window under mutter; procps for ending a session's processes, git for copying
 # the source tree, binutils for reading the installed program's build id and qtpaths6 for Qt's
 # plugin folder; dunst, the notification daemon the desktop notification is tested against (on a
 # session bus of its own, dbus-daemon); lxpanel and xfce4-panel, the panels the tray icon is tested
 # with as they come and go, and gdbus (libglib2.0-bin) to read their StatusNotifier items.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev desktop-file-utils x11-apps
   x11-xserver-utils xserver-xephyr xfwm4 xfconf dbus-daemon lxpanel xfce4-panel libglib2.0-bin mutter kwin-x11
-  xwayland xcompmgr xclip faketime debootstrap nodejs python3 python3-icalendar procps git binutils qt6-base-dev-tools
+  xwayland xcompmgr xclip faketime debootstrap nodejs python3 python3-icalendar python3-tk procps git binutils qt6-base-dev-tools
   dunst)
 # npm is Debian's package, unless the installed nodejs package brings npm itself (and then
 # conflicts with it).

@@ -56,7 +56,7 @@ xsession_start() {
   case $wm in
     openbox) need+=(openbox) ;;
     xfwm4) need+=(dbus-run-session xfwm4 pkill) ;;
-    mutter) need+=(dbus-run-session mutter pkill) ;;
+    mutter) need+=(dbus-run-session mutter pkill python3) ;;
     wayland) need+=(dbus-run-session mutter Xwayland pkill) ;;
     kwin) need+=(dbus-run-session kwin_x11 pkill) ;;
     *) echo "unknown window manager: $wm" >&2; return 1 ;;
@@ -237,10 +237,31 @@ xsession_start_desktop_bus() {  # NAME COMMAND...
 }
 
 # GNOME's window manager and compositor as an X11 window manager (four workspaces by default).
+# Alone, without the desktop shell that draws a user's wallpaper, it paints each monitor in a
+# colour of its own darkened towards the edges: a desktop window, as a desktop's file manager
+# maps one, covers that with the flat black the other window managers leave on Xvfb, so that a
+# transparent window shows the same background wherever it stands.
 xsession_start_mutter() {
   xsession_start_desktop_bus mutter mutter --x11 --replace
   xsession_wait_up "$XSESSION_WM" 30 xsession_has_wm ||
     xsession_fail "mutter did not start (no _NET_SUPPORTING_WM_CHECK and _NET_WORKAREA)" "$XSESSION_DIR/mutter.log"
+  python3 -c '
+import tkinter
+root = tkinter.Tk(className="xsession-desktop")
+root.attributes("-type", "desktop")
+root.configure(background="black", cursor="left_ptr")
+root.geometry("%dx%d+0+0" % (root.winfo_screenwidth(), root.winfo_screenheight()))
+root.mainloop()
+' >"$XSESSION_DIR/desktop.log" 2>&1 &
+  XSESSION_DESKTOP=$!
+  xsession_wait_up "$XSESSION_DESKTOP" 20 xsession_desktop_mapped ||
+    xsession_fail "the desktop window did not appear" "$XSESSION_DIR/desktop.log"
+}
+xsession_desktop_mapped() {
+  local id
+  id=$(xdotool search --onlyvisible --classname xsession-desktop 2>/dev/null | head -n 1)
+  [ -n "$id" ] && xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q DESKTOP &&
+    xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q "$(printf '0x%x' "$id")"
 }
 
 # KDE's window manager and compositor, with two workspaces. kwin sets no _NET_WORKAREA: it is
@@ -454,6 +475,7 @@ xsession_stop() {
   # Only what xsession_start started is stopped and waited for; other children of the caller are
   # the caller's business.
   xsession_end "the tray host" "${XSESSION_TRAY:-}"
+  xsession_end "the desktop window" "${XSESSION_DESKTOP:-}"
   xsession_end "the panel" "${XSESSION_PANEL:-}"
   xsession_end "the D-Bus session bus" "${XSESSION_BUS:-}"
   xsession_end "the compositor" "${XSESSION_CM:-}"
@@ -464,6 +486,13 @@ xsession_stop() {
   xsession_end "the X server" "${XSESSION_XVFB:-}"
   local reports=()
   if [ -n "${XSESSION_DIR:-}" ] && [ -d "$XSESSION_DIR" ]; then
+    # The desktops' compositor logs go with the session: a test's artifacts keep them (an X
+    # server that went away is told of there only).
+    local desktop
+    for desktop in mutter kwin wayland; do
+      [ -s "$XSESSION_DIR/$desktop.log" ] && [ -n "${ARTIFACTS:-}" ] && [ -d "$ARTIFACTS" ] &&
+        cp "$XSESSION_DIR/$desktop.log" "$ARTIFACTS/$(basename "$0" .sh)-$desktop.log" 2>/dev/null || true
+    done
     # A log that only lists the suppressions used is no report.
     local log
     for log in "$XSESSION_DIR"/sanitizer.*; do
@@ -472,7 +501,7 @@ xsession_stop() {
     [ ${#reports[@]} = 0 ] || { echo "sanitizer reports of the programs on this display:" >&2; cat "${reports[@]}" >&2; }
     rm -rf "$XSESSION_DIR"
   fi
-  XSESSION_TRAY= XSESSION_CM= XSESSION_WM= XSESSION_DBUS= XSESSION_XVFB= XSESSION_PANEL= XSESSION_BUS= XSESSION_WAYLAND=
+  XSESSION_TRAY= XSESSION_DESKTOP= XSESSION_CM= XSESSION_WM= XSESSION_DBUS= XSESSION_XVFB= XSESSION_PANEL= XSESSION_BUS= XSESSION_WAYLAND=
   [ ${#reports[@]} = 0 ] || exit 1
 }
 

@@ -230,7 +230,9 @@ void CDlgInput::OnDelete()
 
 void CDlgInput::OnPickIcon()
 {
-    CDlgIconView picker;
+    // Owned by this window, whose button opened it, whichever window the window manager has
+    // left the keyboard focus in.
+    CDlgIconView picker(this);
     if (picker.DoModal() != IDOK)
         return;
     m_noteIcon = picker.Selection();

@@ -24,6 +24,10 @@
 #   real_ini SECTION KEY                prints the value stored in the settings file
 #   real_region_sum PNG L T R B         prints a checksum of the pixels of a screen rectangle
 #   real_work_area                      prints the work area as "LEFT TOP RIGHT BOTTOM"
+#   real_wait_ticking X Y PNG [SCALE]   waits until the clock line of the main window with its
+#                                       corner at (X, Y), drawn at SCALE (1), changes between
+#                                       two screenshots (left in PNG): the program has drawn its
+#                                       first tick
 # Requires TESSALY_TEMPLATE_RECTS (the rectangle tool) and, under xfwm4, TESSALY_XSELECTION.
 
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e_tray/tray_lib.sh"
@@ -178,4 +182,22 @@ real_work_area() {
   area=$(xprop -root _NET_WORKAREA 2>/dev/null | awk -F'[=,]' 'NF >= 5 { printf "%d %d %d %d\n", $2, $3, $2 + $4, $3 + $5 }')
   [ -n "$area" ] || area=$(xwininfo -root | awk '/^  Width:/ { w = $2 } /^  Height:/ { h = $2 } END { print 0, 0, w, h }')
   echo "$area"
+}
+
+# The first paint shows the template's sample time, and a compositing window manager may put it
+# on the screen before the first tick, which also puts today's note and picture in: a screenshot
+# shows the program's state only once the clock line has changed.
+real_wait_ticking() {  # X Y PNG [SCALE]
+  REAL_CLOCK=
+  xsession_wait 15 real_clock_changed "$1" "$2" "$3" "${4:-1}"
+}
+# The clock line, seconds included, is within 160 x 8 pixels of the window's corner at scale 1.
+real_clock_changed() {
+  local now s=$4
+  xsession_screenshot "$3" || return 1
+  now=$(convert "$3" -crop "$((160 * s))x$((8 * s))+$(($1 + 4 * s))+$(($2 + 4 * s))" +repage -format '%k %#' info:) || return 1
+  [ "${now%% *}" -gt 1 ] || return 1
+  [ -n "$REAL_CLOCK" ] && [ "$now" != "$REAL_CLOCK" ] && return 0
+  REAL_CLOCK=$now
+  return 1
 }

@@ -346,7 +346,8 @@ run_note_colour() {
 
 run_picker_open() {
   ensure_picker || return 1
-  real_is_transient_for "$PICKER_WID" "$INPUT_WID" || { echo "the picker is not transient for the input window" >&2; return 1; }
+  real_is_transient_for "$PICKER_WID" "$INPUT_WID" ||
+    { echo "the picker is transient for '$(real_transient_for "$PICKER_WID")', not for the input window $INPUT_WID (the main window is $MAIN_WID)" >&2; return 1; }
 }
 
 run_icon() {

@@ -21,12 +21,7 @@ shoot() {
     tray_prog_dir "$ini" && tray_launch
   fi
   xsession_wait 10 tray_window_at "$MAIN_WID" 100 100 || { echo "SIZE $1: the window did not open at 100, 100" >&2; exit 1; }
-  # Painted once the clock line shows the time (its first tick also puts today's picture in).
-  painted() {
-    xsession_screenshot "$2" &&
-      [ "$(convert "$2" -crop 100x8+104+104 +repage -format '%k' info:)" -gt 2 ]
-  }
-  xsession_wait 10 painted "$1" "$2" || { echo "SIZE $1: the window shows no clock line" >&2; exit 1; }
+  real_wait_ticking 100 100 "$2" "$1" || { echo "SIZE $1: the window shows no clock line that ticks" >&2; exit 1; }
   xsession_geometry "$MAIN_WID"
   OX=$GX OY=$GY
   xsession_end_processes "$PROG_PID"

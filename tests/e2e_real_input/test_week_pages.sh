@@ -27,7 +27,7 @@ ini() {  # EXTRA DISP LINES
 }
 
 # Starts the program with the clock at DATE and the settings INI; sets MAIN_WID and the window's
-# corner and size GX GY GW GH once it stands at (40, 40).
+# corner and size GX GY GW GH once it stands at (40, 40) and has drawn its first tick.
 run() {  # DATE INI
   export TESSALY_CLOCK_START="$1 12:00:00"
   E2E_TODAY=${1//-/ }
@@ -35,6 +35,8 @@ run() {  # DATE INI
   tray_launch
   xsession_wait 15 tray_window_at "$MAIN_WID" 40 40 || fail "the window did not open at 40, 40"
   xsession_geometry "$MAIN_WID"
+  real_wait_ticking 40 40 "$(shot ticking)" "$(sed -n 's/^SIZE=\([0-9]*\).*/\1/p' <<<"${2//$'\r'/}" | head -n 1)" ||
+    fail "the clock line does not tick (see $(shot ticking))"
 }
 stop() {
   kill -TERM "$PROG_PID"

@@ -187,3 +187,37 @@ TEST_F(WithMainWindowTest, RegisteringAfterNavigationMarksTheCellOfThePagesShown
     MainCommand(CDlgCalendar::kIdYearBack);
     EXPECT_FALSE(CellHasNote(nextYear, nextMonth, 6));
 }
+
+// The icon picker opened from the input window is owned by it, whichever of the program's windows
+// the window manager has left active (under some, the main window keeps the focus when the input
+// window's picture is clicked); the input window and the main window are both disabled while it
+// runs, and enabled again after it.
+TEST_F(WithMainWindowTest, TheIconPickerIsOwnedByTheInputWindowWhicheverWindowIsActive)
+{
+    struct Program : CApplication {
+        bool InitInstance() override { return true; }
+    } program;
+    program.SetMainWindow(m_window.get());
+    ClickDay(m_year, m_month, 15);
+    ASSERT_TRUE(m_input->IsWindowVisible());
+    for (CWindow* active : {static_cast<CWindow*>(m_input), static_cast<CWindow*>(m_window.get())}) {
+        SCOPED_TRACE(active == m_input ? "the input window active" : "the main window active");
+        active->SetActiveWindow();
+        ProcessEvents();
+        CWindow* owner = nullptr;
+        bool inputEnabled = true;
+        bool mainEnabled = true;
+        modal_answers::AnswerKind(modal_answers::Kind::Dialog, [&](modal_test::Request& r) {
+            owner = r.dialog->GetParent();
+            inputEnabled = m_input->IsWindowEnabled();
+            mainEnabled = m_window->IsWindowEnabled();
+            return IDCANCEL;
+        });
+        InputCommand(CDlgInput::kIdIcon, STN_CLICKED);
+        EXPECT_EQ(owner, m_input);
+        EXPECT_FALSE(inputEnabled);
+        EXPECT_FALSE(mainEnabled);
+        EXPECT_TRUE(m_input->IsWindowEnabled());
+        EXPECT_TRUE(m_window->IsWindowEnabled());
+    }
+}
