@@ -28,6 +28,19 @@ bool LayeredKeeper::eventFilter(QObject* watched, QEvent* event)
         return false;
     case QEvent::Paint:
         return OnPaint(widget, event);
+    case QEvent::UpdateRequest:
+        if (!isWindow)
+            return false;
+        // The window is painted and flushed now; its shape follows in the same turn rather
+        // than at one more turn of the event loop.
+        static_cast<QObject*>(widget)->event(event);
+        Refresh();
+        return true;
+    case QEvent::Enter:
+    case QEvent::Leave:
+        if (isWindow)
+            OnPointerCrossed(event->type() == QEvent::Enter);
+        return false;
     case QEvent::Show:
         if (isWindow)
             OnWindowShown();
@@ -79,9 +92,9 @@ void LayeredKeeper::Watch(QWidget* widget)
     }
 }
 
-// Collects what was painted. The shape follows it once the repaint has been flushed: the
-// zero-time timer fires after the update request that painted and flushed the window, or after
-// a synchronous repaint. A window that shows its key transparent gets the paint first, and what
+// Collects what was painted. The shape follows it once the repaint has been flushed: right
+// after the update request that painted and flushed the window, or, after a synchronous repaint,
+// when the zero-time timer fires. A window that shows its key transparent gets the paint first, and what
 // came out as the key colour is made transparent before the store is flushed; a child painted
 // later is made so after its own paint.
 bool LayeredKeeper::OnPaint(QWidget* widget, QEvent* event)
@@ -143,6 +156,18 @@ void LayeredKeeper::OnChildGeometry(QWidget* child, QEvent* event)
                               : QPoint();
     m_dirty += QRegion(now.translated(offset)) | QRegion(before.translated(offset));
     m_timer.start();
+}
+
+// Over the picture: the pointer over the kept pixels is near, and what waits goes out at once.
+// Leaving them it is still near, until a new answer tells where it went.
+void LayeredKeeper::OnPointerCrossed(bool entered)
+{
+    m_pointerInside = entered;
+    if (!m_picture)
+        return;
+    ForgetPointer();
+    if (entered && m_inputTimer.isActive())
+        Refresh();
 }
 
 void LayeredKeeper::OnChildRemoved(QEvent* event)

@@ -25,7 +25,9 @@ constexpr char kKeeperName[] = "tessalyLayeredKeeper";
 // which pixels take clicks lags behind, by less than this, and only until the pointer comes near
 // (then each change goes out at once). Each change of the input shape costs the server and wakes
 // the window manager, which copies it onto its frame; the clock's and the processor figure's
-// changes of a few seconds go out as one.
+// changes of a few seconds go out as one. Where the pointer is, is asked at each refresh and
+// answered by the next one without waiting for the server (a round trip would wake the program
+// twice at every repaint); the pointer entering the window sends what waits at once.
 constexpr int kPictureInputMs = 3000;
 constexpr int kPointerMargin = 32;  // screen pixels around the window that count as near
 
@@ -89,6 +91,7 @@ void LayeredKeeper::StopKey()
     m_timer.stop();
     m_pictureTimer.stop();
     m_inputTimer.stop();
+    ForgetPointer();
     m_window->removeEventFilter(this);
     for (QWidget* child : m_window->findChildren<QWidget*>())
         child->removeEventFilter(this);
@@ -115,13 +118,27 @@ void LayeredKeeper::Refresh()
         return;
     if (m_picture && m_applied && !m_whole && m_sinceInput.isValid()) {
         const qint64 wait = kPictureInputMs - m_sinceInput.elapsed();
-        if (wait > 0 && !X11PointerNear(m_window, kPointerMargin)) {
+        if (wait > 0 && !PointerNear()) {
             if (!m_inputTimer.isActive())
                 m_inputTimer.start(static_cast<int>(wait));
+            AskPointer();
+            X11Flush();
             return;  // what was painted meanwhile is read then, at once
         }
     }
     m_inputTimer.stop();
+    // Over the picture the question is answered by the next refresh; it goes out with this
+    // one's requests, or alone as this one sends none.
+    struct FlushAtEnd {
+        bool on;
+        ~FlushAtEnd()
+        {
+            if (on)
+                X11Flush();
+        }
+    } flushAtEnd{m_picture};
+    if (m_picture)
+        AskPointer();
     const QRect full = m_window->rect();
     QRect bounds = m_dirty.boundingRect() & full;
     m_dirty = QRegion();
@@ -202,6 +219,37 @@ void LayeredKeeper::Refresh()
         SetMask();
     }
     X11Flush();
+}
+
+// Over the picture: whether the pointer is near the window, from the answer to the question
+// asked at an earlier refresh, or from the last answer while the newest is on its way.
+bool LayeredKeeper::PointerNear()
+{
+    if (m_pointerInside)
+        return true;
+    if (m_pointerQuestion) {
+        const X11PointerAnswer answer = X11TakePointerAnswer(m_window, m_pointerQuestion, kPointerMargin);
+        if (answer != X11PointerAnswer::Pending) {
+            m_pointerQuestion = 0;
+            m_pointerNear = answer == X11PointerAnswer::Near;
+        }
+    }
+    return m_pointerNear;
+}
+
+void LayeredKeeper::AskPointer()
+{
+    if (!m_pointerQuestion)
+        m_pointerQuestion = X11AskPointer(m_window);
+}
+
+// The answer on its way is of no use any more (it is freed as it comes); until a new one, the
+// pointer counts as near.
+void LayeredKeeper::ForgetPointer()
+{
+    X11ForgetPointerQuestion(m_pointerQuestion);
+    m_pointerQuestion = 0;
+    m_pointerNear = true;
 }
 
 // The window's pixels as Qt last flushed them to the screen (its backing store, at the

@@ -42,6 +42,7 @@ private:
     void OnWindowResized();
     void OnChildGeometry(QWidget* child, QEvent* event);
     void OnChildRemoved(QEvent* event);
+    void OnPointerCrossed(bool entered);
 
     // The shape.
     void Refresh();
@@ -69,6 +70,9 @@ private:
     void ReconsiderPicture();
     void SwitchPicture(bool on);
     void PaintKeyFromPicture(const QRegion& painted);
+    bool PointerNear();
+    void AskPointer();
+    void ForgetPointer();
 
     QWidget* m_window;
     QTimer m_timer;
@@ -87,6 +91,9 @@ private:
     QTimer m_pictureTimer;         // reads the picture again once moves and changes have settled
     QTimer m_inputTimer;           // over the picture: the next reading of the kept pixels, when it waits
     QElapsedTimer m_sinceInput;    // over the picture: since the kept pixels were last read
+    unsigned m_pointerQuestion = 0;  // over the picture: where the pointer is, asked and not answered yet
+    bool m_pointerNear = true;       // over the picture: the last answer (near until one came)
+    bool m_pointerInside = false;    // over the picture: the pointer is over the window's kept pixels
     qreal m_ratio = 1.0;
     Color m_key = 0;
     ColorKeyShape m_shape;  // which pixels the window keeps, in the pixels of the shape

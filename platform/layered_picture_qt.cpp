@@ -85,6 +85,7 @@ void LayeredKeeper::SwitchPicture(bool on)
         m_background = QImage();
         m_window->update();
     }
+    ForgetPointer();
     X11Flush();
     m_sinceInput.invalidate();
     m_whole = !shaped;

@@ -171,22 +171,45 @@ bool X11HasAlphaVisual(QWidget* window)
     return id && XGetWindowAttributes(display, id, &attributes) && attributes.depth == 32;
 }
 
-bool X11PointerNear(QWidget* window, int margin)
+unsigned X11AskPointer(QWidget* window)
 {
     xcb_connection_t* connection = XcbConnection();
     const ::Window id = ShapeTarget(XDisplay(), window);
     if (!id || !connection)
-        return false;
-    xcb_query_pointer_reply_t* reply =
-        xcb_query_pointer_reply(connection, xcb_query_pointer(connection, static_cast<xcb_window_t>(id)), nullptr);
+        return 0;
+    return xcb_query_pointer(connection, static_cast<xcb_window_t>(id)).sequence;
+}
+
+// The answer is read off the connection by Qt's reader thread; taking it never waits.
+X11PointerAnswer X11TakePointerAnswer(QWidget* window, unsigned question, int margin)
+{
+    xcb_connection_t* connection = XcbConnection();
+    if (!connection || !question)
+        return X11PointerAnswer::Away;
+    void* answer = nullptr;
+    xcb_generic_error_t* error = nullptr;
+    if (!xcb_poll_for_reply(connection, question, &answer, &error))
+        return X11PointerAnswer::Pending;
+    std::free(error);
+    auto* reply = static_cast<xcb_query_pointer_reply_t*>(answer);
     if (!reply)
-        return false;
-    const qreal ratio = window->devicePixelRatioF();
-    const int w = qCeil(window->width() * ratio), h = qCeil(window->height() * ratio);
-    const bool near = reply->same_screen && reply->win_x >= -margin && reply->win_y >= -margin &&
-                      reply->win_x < w + margin && reply->win_y < h + margin;
+        return X11PointerAnswer::Near;  // no answer to rely on: the shape goes out at once
+    window = window ? window->window() : nullptr;
+    bool near = false;
+    if (window) {
+        const qreal ratio = window->devicePixelRatioF();
+        const int w = qCeil(window->width() * ratio), h = qCeil(window->height() * ratio);
+        near = reply->same_screen && reply->win_x >= -margin && reply->win_y >= -margin &&
+               reply->win_x < w + margin && reply->win_y < h + margin;
+    }
     std::free(reply);
-    return near;
+    return near ? X11PointerAnswer::Near : X11PointerAnswer::Away;
+}
+
+void X11ForgetPointerQuestion(unsigned question)
+{
+    if (xcb_connection_t* connection = XcbConnection(); connection && question)
+        xcb_discard_reply(connection, question);
 }
 
 // xcb's flush also writes out what Xlib has buffered (it takes the connection back from Xlib

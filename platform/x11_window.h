@@ -68,9 +68,15 @@ bool X11CombineShape(QWidget* window, X11ShapeOp op, const std::vector<QRect>& b
                      X11ShapeKind kind = X11ShapeKind::Bounding);
 // Removes that shape: the whole window shows (or takes the pointer) again.
 bool X11RemoveShape(QWidget* window, X11ShapeKind kind = X11ShapeKind::Bounding);
-// True when the pointer is on the window's screen within margin screen pixels of the window's
-// rectangle (a round trip to the server); false when not on X11.
-bool X11PointerNear(QWidget* window, int margin);
+// Where the pointer is, asked without waiting for the answer: X11AskPointer sends the question
+// (0 when none could be sent; it goes out with the next flush), X11TakePointerAnswer takes its
+// answer once the server has sent it: Near when the pointer is on the window's screen within
+// margin screen pixels of the window's rectangle. A question whose answer is no longer wanted
+// goes to X11ForgetPointerQuestion, which frees its answer when it comes.
+enum class X11PointerAnswer { Pending, Near, Away };
+unsigned X11AskPointer(QWidget* window);
+X11PointerAnswer X11TakePointerAnswer(QWidget* window, unsigned question, int margin);
+void X11ForgetPointerQuestion(unsigned question);
 // True when the top-level window's X window has 32 bits per pixel (an alpha channel that a
 // compositing manager shows).
 bool X11HasAlphaVisual(QWidget* window);
