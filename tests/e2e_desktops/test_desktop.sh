@@ -161,11 +161,17 @@ real_rects "$year" "$month"
 day=$(awk '$1 == "day" && $2 == 1 { print $5; exit }' <<<"$REAL_RECTS")
 # With the background transparent only the day number's strokes take the click: the first
 # opaque pixel of its cell in the gadget's own image.
-real_rect 102 "day1.$day" "$MAIN_WID"
-xsession_window_image "$MAIN_WID" "$(shot gadget)" || fail "no image of the gadget"
-read -r DX DY < <(convert "$(shot gadget)" -crop "$((RR - RL))x$((RB - RT))+$((RL - GADGET_X))+$((RT - GADGET_Y))" +repage \
-  -alpha extract txt:- | awk -F '[,: ]+' '/#FFFFFF|white|gray\(255\)/ { print $1, $2; exit }')
-[ -n "${DX:-}" ] || fail "the day number $day shows no opaque pixel"
+# The cell's place and the image are taken again until the cell shows its number: a repaint or
+# a restack that the click through the gadget started may still be on its way.
+opaque_day_pixel() {
+  DX= DY=
+  real_rect 102 "day1.$day" "$MAIN_WID" || return 1
+  xsession_window_image "$MAIN_WID" "$(shot gadget)" || return 1
+  read -r DX DY < <(convert "$(shot gadget)" -crop "$((RR - RL))x$((RB - RT))+$((RL - GX))+$((RT - GY))" +repage \
+    -alpha extract txt:- | awk -F '[,: ]+' '/#FFFFFF|white|gray\(255\)/ { print $1, $2; exit }') || return 1
+  [ -n "${DX:-}" ]
+}
+xsession_wait 15 opaque_day_pixel || fail "the day number $day shows no opaque pixel"
 known=$(known_windows)
 xdotool mousemove $((RL + DX)) $((RT + DY)) click 1
 tray_wait_new_window "$PROG_PID" 20 $known || fail "the note editor did not open"
