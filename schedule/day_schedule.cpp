@@ -118,8 +118,22 @@ void DaySchedule::Parse(std::string_view bytes)
 
 void DaySchedule::Load(const std::string& dataDir)
 {
+    LoadFrom(FilePath(dataDir));
+}
+
+bool DaySchedule::Save(const std::string& dataDir) const
+{
+    return SaveTo(FilePath(dataDir));
+}
+
+bool DaySchedule::Remove(const std::string& dataDir)
+{
+    return RemoveAt(FilePath(dataDir));
+}
+
+void DaySchedule::LoadFrom(const std::string& path)
+{
     Clear();
-    const std::string path = FilePath(dataDir);
     if (!FileExists(path)) {
         return;
     }
@@ -130,15 +144,14 @@ void DaySchedule::Load(const std::string& dataDir)
     Parse(bytes);
 }
 
-bool DaySchedule::Save(const std::string& dataDir) const
+bool DaySchedule::SaveTo(const std::string& path) const
 {
     // Replaced as a whole: a failed write leaves the previous note in place.
-    return WriteFileAtomic(FilePath(dataDir), Serialize());
+    return WriteFileAtomic(path, Serialize());
 }
 
-bool DaySchedule::Remove(const std::string& dataDir)
+bool DaySchedule::RemoveAt(const std::string& path)
 {
-    const std::string path = FilePath(dataDir);
     if (FileExists(path)) {
         RemoveFile(path);
     }

@@ -37,6 +37,11 @@ struct DaySchedule {
     // Deletes the day file if there is one and clears the record. True when no file remains.
     bool Remove(const std::string& dataDir);
 
+    // The same for a record file at path (the day file, or another file of the same form).
+    void LoadFrom(const std::string& path);
+    bool SaveTo(const std::string& path) const;
+    bool RemoveAt(const std::string& path);
+
     // The record as it is written to disk (with CR LF line breaks).
     std::string Serialize() const;
     // Fills the record from a day file's bytes, as Load does.

@@ -24,16 +24,7 @@ bool YearlySchedule::Exists(const std::string& dataDir) const
 
 void YearlySchedule::Load(const std::string& dataDir)
 {
-    Clear();
-    const std::string path = FilePath(dataDir);
-    if (!FileExists(path)) {
-        return;
-    }
-    std::string bytes;
-    if (!ReadWholeFile(path, bytes)) {
-        return;
-    }
-    Parse(bytes);
+    record.LoadFrom(FilePath(dataDir));
 }
 
 bool YearlySchedule::Save(const std::string& dataDir) const
@@ -43,18 +34,12 @@ bool YearlySchedule::Save(const std::string& dataDir) const
         // Notes are the user's own, like the data folder they lie in.
         MakePrivateDirectory(dir);
     }
-    // Replaced as a whole: a failed write leaves the previous note in place.
-    return WriteFileAtomic(FilePath(dataDir), Serialize());
+    return record.SaveTo(FilePath(dataDir));
 }
 
 bool YearlySchedule::Remove(const std::string& dataDir)
 {
-    const std::string path = FilePath(dataDir);
-    if (FileExists(path)) {
-        RemoveFile(path);
-    }
-    Clear();
-    return !FileExists(path);
+    return record.RemoveAt(FilePath(dataDir));
 }
 
 std::vector<MonthDay> YearlyDaysShownOn(int y, int m, int d)
